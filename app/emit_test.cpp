@@ -1,0 +1,60 @@
+#include "app/emit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace qh {
+namespace {
+
+std::string contents(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  while (const auto n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
+  return text;
+}
+
+TEST(Emit, OneLineWithOneLineFeed) {
+  std::FILE* file = std::tmpfile();
+  emitTo(file, {{"type", "chord"}, {"holdMs", 120}});
+  EXPECT_EQ(contents(file), "{\"holdMs\":120,\"type\":\"chord\"}\n");
+  std::fclose(file);
+}
+
+TEST(Emit, UnserialisableValueWritesNothingAndTheCallerGoesOn) {
+  std::FILE* file = std::tmpfile();
+  emitTo(file, {{"label", "\xc3"}});
+  emitTo(file, {{"after", true}});
+  EXPECT_EQ(contents(file), "{\"after\":true}\n");
+  std::fclose(file);
+}
+
+TEST(Emit, LinesFromTwoThreadsStayWhole) {
+  std::FILE* file = std::tmpfile();
+  const std::string padding(3000, 'x');  // longer than one stdio buffer fill
+  auto writer = [&](const char* name) {
+    for (int i = 0; i < 500; ++i) emitTo(file, {{"from", name}, {"i", i}, {"pad", padding}});
+  };
+  std::thread a(writer, "a"), b(writer, "b");
+  a.join();
+  b.join();
+  const std::string text = contents(file);
+  std::size_t start = 0, lines = 0;
+  while (start < text.size()) {
+    const auto end = text.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    const auto line = nlohmann::json::parse(text.substr(start, end - start), nullptr, false);
+    ASSERT_FALSE(line.is_discarded()) << "torn line at byte " << start;
+    start = end + 1;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 1000u);
+  std::fclose(file);
+}
+
+}  // namespace
+}  // namespace qh

@@ -1,0 +1,27 @@
+#pragma once
+// The system's global input state, as the window server keeps it for the hardware: held
+// modifiers, running event counters, mouse buttons and secure text entry.
+#include <cstdint>
+
+namespace qh::platform {
+
+// Event types whose running count the window server keeps.
+enum class CountedEvent { keyDown, leftMouseDown, rightMouseDown, otherMouseDown, scrollWheel, systemDefined };
+
+enum class MouseButton { left, right, center };
+
+class InputState {
+ public:
+  virtual ~InputState() = default;
+  // The event flag word of the held modifiers (the masks of app/modifiers.h and others).
+  virtual std::uint64_t flags() = 0;
+  // Events of `type` seen since the window server started; wraps at 2^32.
+  virtual std::uint32_t eventCount(CountedEvent type) = 0;
+  virtual bool buttonDown(MouseButton button) = 0;
+  // Whether secure text entry (a password field) is on.
+  virtual bool secureInputEnabled() = 0;
+};
+
+InputState& inputState();
+
+}  // namespace qh::platform
