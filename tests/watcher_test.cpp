@@ -174,6 +174,12 @@ TEST(Watcher, ReplacedAndLockedFileSendsTheWatcherBackToStandby) {
   EXPECT_EQ(types(rest.lines), std::vector<std::string>{"exit"});
 }
 
+// Standard input stays open: closing it would race the lock failure to end the process.
+Result runHoldingInput(const Options& options) {
+  Process process(options);
+  return process.wait();
+}
+
 TEST(Watcher, LockFailuresEndWithStatusTwo) {
   Sandbox box;
   box.writeFile("plain-file", "");
@@ -181,7 +187,7 @@ TEST(Watcher, LockFailuresEndWithStatusTwo) {
   const auto desktop = box.writeDesktop(defaultDesktop());
   {
     const auto lock = box.path("plain-file/sub/lock");
-    const auto result = run({.args = {"--lock", lock}, .desktopFile = desktop});
+    const auto result = runHoldingInput({.args = {"--lock", lock}, .desktopFile = desktop});
     EXPECT_EQ(result.status, 2);
     ASSERT_EQ(result.lines.size(), 2u);
     EXPECT_EQ(result.lines[0]["type"], "error");
@@ -191,7 +197,7 @@ TEST(Watcher, LockFailuresEndWithStatusTwo) {
   }
   {
     const auto lock = box.path("a-directory");
-    const auto result = run({.args = {"--lock", lock}, .desktopFile = desktop});
+    const auto result = runHoldingInput({.args = {"--lock", lock}, .desktopFile = desktop});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.lines, std::vector<json>{json({{"type", "error"}, {"reason", "open-lock"}, {"errno", EISDIR}, {"lock", lock}})});
   }

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# CPU used by an idle watcher on the simulated desktop: bench/watcher_idle.sh [seconds]
+# Reads the process's own CPU time (ns, /proc/<pid>/schedstat) after it has run that long.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+helper=${HELPER:-$root/build/quillaven-helper}
+seconds=${1:-30}
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+mkfifo "$dir/input"
+"$helper" --lock "$dir/lock" < "$dir/input" > "$dir/out" &
+pid=$!
+exec 3> "$dir/input"  # holds the watcher's standard input open
+sleep "$seconds"
+read -r cpu_ns _ < "/proc/$pid/schedstat"
+rss_kb=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+exec 3>&-
+wait "$pid" || true
+awk -v ns="$cpu_ns" -v s="$seconds" -v rss="$rss_kb" 'BEGIN {
+  printf "idle watcher: %.1f ms CPU in %d s = %.4f %% of one core; peak RSS %d KiB\n", ns / 1e6, s, ns / 1e7 / s, rss }'
