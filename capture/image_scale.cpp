@@ -56,11 +56,57 @@ void scaleRow(const std::uint8_t* source, const std::vector<Span>& spans, std::u
   }
 }
 
+// Halving, by far the most frequent case (a high-resolution window at half size): each
+// value straight from its four sources, with a shift for the division.
+Image halve(const Image& source, int width, int height) {
+  Image target = Image::blank(width, height);
+  const std::size_t values = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* top = source.row(2 * y);
+    const std::uint8_t* bottom = source.row(2 * y + 1);
+    std::uint8_t* out = target.row(y);
+    for (std::size_t v = 0; v < values; ++v) {
+      const std::size_t at = (v & ~std::size_t{3}) * 2 + (v & 3);
+      out[v] = static_cast<std::uint8_t>((top[at] + top[at + 4] + bottom[at] + bottom[at + 4] + 2) >> 2);
+    }
+  }
+  return target;
+}
+
+// The common case of a whole reduction factor in each direction (a high-resolution window
+// at half size): every target pixel is the plain mean of a kx × ky block, with no weights.
+Image scaleByWholeFactor(const Image& source, int width, int height) {
+  const int kx = source.width / width, ky = source.height / height;
+  if (kx == 2 && ky == 2) return halve(source, width, height);
+  const std::uint32_t count = static_cast<std::uint32_t>(kx * ky);
+  Image target = Image::blank(width, height);
+  std::vector<std::uint32_t> sum(static_cast<std::size_t>(source.width) * 4);
+  for (int y = 0; y < height; ++y) {
+    // Columns first: add up the block's rows, then each run of kx pixels.
+    std::fill(sum.begin(), sum.end(), 0);
+    for (int k = 0; k < ky; ++k) {
+      const std::uint8_t* in = source.row(y * ky + k);
+      for (std::size_t v = 0; v < sum.size(); ++v) sum[v] += in[v];
+    }
+    std::uint8_t* out = target.row(y);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t* block = sum.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(kx) * 4;
+      for (int c = 0; c < 4; ++c) {
+        std::uint32_t total = 0;
+        for (int k = 0; k < kx; ++k) total += block[k * 4 + c];
+        out[x * 4 + c] = static_cast<std::uint8_t>((total + count / 2) / count);
+      }
+    }
+  }
+  return target;
+}
+
 }  // namespace
 
 Image scaleByArea(const Image& source, int width, int height) {
   Image target = Image::blank(width, height);
   if (source.width <= 0 || source.height <= 0) return target;
+  if (source.width % width == 0 && source.height % height == 0) return scaleByWholeFactor(source, width, height);
   const auto columns = spansFor(source.width, width);
   const auto rows = spansFor(source.height, height);
   const std::size_t values = static_cast<std::size_t>(width) * 4;

@@ -48,6 +48,23 @@ TEST(ScaleByArea, ThinLinesAverageInsteadOfVanishing) {
   }
 }
 
+// Whole factors (2 and 3 here) take a shortcut that must give the plain rounded mean.
+TEST(ScaleByArea, WholeFactorsGiveTheRoundedMean) {
+  for (int k : {2, 3}) {
+    Image source = Image::blank(2 * k, k);
+    for (std::size_t i = 0; i < source.rgba.size(); ++i) source.rgba[i] = static_cast<std::uint8_t>(i * 37 % 251);
+    const auto scaled = scaleByArea(source, 2, 1);
+    for (int x = 0; x < 2; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        int total = 0;
+        for (int dy = 0; dy < k; ++dy)
+          for (int dx = 0; dx < k; ++dx) total += pixel(source, x * k + dx, dy)[c];
+        EXPECT_EQ(pixel(scaled, x, 0)[c], (total + k * k / 2) / (k * k)) << "factor " << k;
+      }
+    }
+  }
+}
+
 TEST(ScaleByArea, FractionalRatioWeighsPartialCoverage) {
   // Three source columns 0, 90, 180 into two target pixels: each covers 1.5 source pixels.
   Image source = Image::blank(3, 1);

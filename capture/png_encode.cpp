@@ -23,11 +23,12 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void noFlush(png_structp) {}
 
-// Level 1 with the "up" filter: interface rows repeat the row above far more often than
-// not, so "up" turns them into runs of zeros that even the fastest deflate level packs
-// tightly, at a fraction of the cost of trying every filter on every row.
+// A fast deflate level with the "up" filter: interface rows repeat the row above far more
+// often than not, so "up" turns them into runs of zeros that the fast levels pack tightly,
+// at a fraction of the cost of trying every filter on every row. Level 3 is the last of
+// the fast levels and searches longer for matches than 1, at about the same speed.
 void chooseFastSettings(png_structp png) {
-  png_set_compression_level(png, 1);
+  png_set_compression_level(png, 3);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_compression_buffer_size(png, 256 * 1024);
 }
