@@ -3,6 +3,9 @@
 #include "app/arguments.h"
 #include "app/emit.h"
 #include "app/launcher.h"
+#include "capture/permission_modes.h"
+#include "capture/point_identification.h"
+#include "capture/window_capture.h"
 #include "watcher/watcher.h"
 
 namespace qh {
@@ -12,6 +15,10 @@ constexpr int STATUS_USAGE = 64;
 
 constexpr Mode MODES[] = {
     {"--run-disclaimed", runDisclaimed},
+    {"--computer-request-screen", runRequestScreen},
+    {"--computer-status", runComputerStatus},
+    {"--computer-capture", runComputerCapture},
+    {"--computer-point", runComputerPoint},
 };
 
 }  // namespace

@@ -52,5 +52,40 @@ echo "exit status $?"
 echo "exit status $?"
 set -e
 
+say "Window capture and the app under a point"
+echo "A notes app in front with an interface-like window; the capture comes back as one JSON"
+echo "line with the PNG in base64, saved beside it as a file to look at."
+cat > "$out/capture-desktop.json" <<'JSON'
+{
+  "apps": [{"pid": 501, "bundleId": "com.example.notes"}],
+  "frontmost": 501,
+  "windows": [{"id": 42, "pid": 501, "layer": 0,
+               "bounds": {"x": 40, "y": 60, "width": 1200, "height": 760},
+               "content": {"pattern": "interface"}}],
+  "journal": "capture-journal.jsonl"
+}
+JSON
+export QUILLAVEN_SIM_DESKTOP=$out/capture-desktop.json
+show "quillaven-helper --computer-status"
+"$helper" --computer-status </dev/null
+request='{"display":{"x":0,"y":0,"width":1512,"height":982},"bundleId":"com.example.notes","maxEdge":800}'
+show "echo '$request' | quillaven-helper --computer-capture > capture.json"
+echo "$request" | "$helper" --computer-capture > "$out/capture.json"
+python3 - "$out" <<'PY'
+import base64, json, sys
+out = sys.argv[1]
+line = json.load(open(out + "/capture.json"))
+png = base64.b64decode(line.pop("imageBase64"))
+open(out + "/capture.png", "wb").write(png)
+width, height = int.from_bytes(png[16:20], "big"), int.from_bytes(png[20:24], "big")
+print(json.dumps(line), "+ imageBase64 of", len(png), "PNG bytes,", width, "x", height, "pixels")
+PY
+echo "saved: $out/capture.json and $out/capture.png"
+show "echo '{\"x\":300,\"y\":200}' | quillaven-helper --computer-point"
+echo '{"x":300,"y":200}' | "$helper" --computer-point
+show "echo '{\"x\":1e39,\"y\":200}' | quillaven-helper --computer-point"
+echo '{"x":1e39,"y":200}' | "$helper" --computer-point
+unset QUILLAVEN_SIM_DESKTOP
+
 echo
 echo "Files of this run are in $out"

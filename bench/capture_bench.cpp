@@ -1,0 +1,143 @@
+// Capturing a large window with interface-like content: a 2912 × 1638 point window (a
+// Retina-sized full-screen app) captured at maxEdge 1456, so 1456 × 819 pixels. Measures
+// each stage in process, the whole capture process as the host starts it, and ImageMagick's
+// convert resizing and encoding the same pixels, side by side.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "capture/base64.h"
+#include "capture/image_scale.h"
+#include "capture/png_encode.h"
+#include "platform/sim/sim_interface_pattern.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int WINDOW_WIDTH = 2912, WINDOW_HEIGHT = 1638;
+constexpr int IMAGE_WIDTH = 1456, IMAGE_HEIGHT = 819;
+
+const qh::Image& window() {
+  static const qh::Image image = qh::sim::interfacePattern(WINDOW_WIDTH, WINDOW_HEIGHT);
+  return image;
+}
+const qh::Image& frame() {
+  static const qh::Image image = qh::scaleByArea(window(), IMAGE_WIDTH, IMAGE_HEIGHT);
+  return image;
+}
+const std::string& png() {
+  static const std::string bytes = qh::encodePng(frame()).value();
+  return bytes;
+}
+
+// A scratch folder with the desktop file, the request and the window's raw pixels.
+const std::string& workDir() {
+  static const std::string dir = [] {
+    char pattern[] = "/tmp/qh-bench-XXXXXX";
+    const std::string made = mkdtemp(pattern);
+    std::ofstream(made + "/desktop.json")
+        << R"({"apps":[{"pid":501,"bundleId":"com.example.notes"}],"frontmost":501,)"
+           R"("windows":[{"id":42,"pid":501,"bounds":{"x":0,"y":0,"width":2912,"height":1638},)"
+           R"("content":{"pattern":"interface"}}]})";
+    std::ofstream(made + "/request.json")
+        << R"({"display":{"x":0,"y":0,"width":3000,"height":2000},"bundleId":"com.example.notes","maxEdge":1456})";
+    std::ofstream(made + "/window.rgba", std::ios::binary)
+        .write(reinterpret_cast<const char*>(window().rgba.data()), static_cast<std::streamsize>(window().rgba.size()));
+    return made;
+  }();
+  return dir;
+}
+
+// Runs a program with standard input and output on files, and waits for it.
+bool runProgram(const std::vector<std::string>& args, const std::string& input, const std::string& output,
+                const std::vector<std::string>& extraEnv = {}) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> envStrings(extraEnv);
+  for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid;
+  const int error = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&files);
+  if (error != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void Downscale(benchmark::State& state) {
+  const auto& source = window();
+  for (auto _ : state) benchmark::DoNotOptimize(qh::scaleByArea(source, IMAGE_WIDTH, IMAGE_HEIGHT));
+}
+BENCHMARK(Downscale)->Unit(benchmark::kMillisecond);
+
+void PngEncode(benchmark::State& state) {
+  std::size_t size = 0;
+  for (auto _ : state) size = qh::encodePng(frame()).value().size();
+  const auto defaults = qh::encodePng(frame(), qh::PngEffort::libraryDefaults).value().size();
+  state.counters["pngKiB"] = static_cast<double>(size) / 1024;
+  state.counters["vsDefaultsSize"] = static_cast<double>(size) / static_cast<double>(defaults);
+}
+BENCHMARK(PngEncode)->Unit(benchmark::kMillisecond);
+
+void PngEncodeLibraryDefaults(benchmark::State& state) {
+  std::size_t size = 0;
+  for (auto _ : state) size = qh::encodePng(frame(), qh::PngEffort::libraryDefaults).value().size();
+  state.counters["pngKiB"] = static_cast<double>(size) / 1024;
+}
+BENCHMARK(PngEncodeLibraryDefaults)->Unit(benchmark::kMillisecond);
+
+void Base64(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(qh::base64Encode(png()));
+}
+BENCHMARK(Base64)->Unit(benchmark::kMillisecond);
+
+// The whole capture as the host sees it: start the executable, request, one line, exit.
+void WholeCaptureProcess(benchmark::State& state) {
+  const auto& dir = workDir();
+  for (auto _ : state) {
+    if (!runProgram({QH_BINARY, "--computer-capture"}, dir + "/request.json", dir + "/capture.out",
+                    {"QUILLAVEN_SIM_DESKTOP=" + dir + "/desktop.json"})) {
+      state.SkipWithError("the capture process failed");
+      return;
+    }
+  }
+  std::ifstream out(dir + "/capture.out");
+  std::string line;
+  std::getline(out, line);
+  if (line.find("\"ok\":true") == std::string::npos) state.SkipWithError("the capture did not succeed");
+}
+BENCHMARK(WholeCaptureProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ImageMagick resizing and encoding the same window pixels to a PNG of the same size.
+void ImageMagickConvert(benchmark::State& state) {
+  const auto& dir = workDir();
+  const std::vector<std::string> args = {"convert", "-size", "2912x1638", "-depth", "8", "rgba:" + dir + "/window.rgba",
+                                         "-resize", "1456x819!", "png:" + dir + "/convert.png"};
+  for (auto _ : state) {
+    if (!runProgram(args, "/dev/null", "/dev/null")) {
+      state.SkipWithError("convert is not installed or failed");
+      return;
+    }
+  }
+}
+BENCHMARK(ImageMagickConvert)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds and runs the capture benchmarks and prints the median of each. Installs
+# ImageMagick for the side-by-side comparison when it is missing (as root, on Debian).
+# Not part of CI: timings depend on the machine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+if ! convert -version 2>/dev/null | grep -q ImageMagick; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends imagemagick >/dev/null
+fi
+
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLAVEN_WERROR=ON -DQUILLAVEN_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench -j2 --target capture_bench >/dev/null
+build-bench/bench/capture_bench --benchmark_repetitions="${REPETITIONS:-15}" \
+  --benchmark_report_aggregates_only=true "$@" | grep -E 'median|^Benchmark|^-' 

@@ -1,0 +1,129 @@
+#include "capture/image_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace qh {
+namespace {
+
+// Weights are fixed-point fractions of one target pixel: they add up to exactly ONE, so a
+// flat area keeps its exact colour.
+constexpr int WEIGHT_BITS = 14;
+constexpr std::uint32_t ONE = 1u << WEIGHT_BITS;
+
+// The source pixels one target pixel covers, and how much of it each covers.
+struct Span {
+  int first = 0;
+  std::vector<std::uint32_t> weights;
+};
+
+std::vector<Span> spansFor(int sourceLength, int targetLength) {
+  const double ratio = static_cast<double>(sourceLength) / targetLength;
+  std::vector<Span> spans(static_cast<std::size_t>(targetLength));
+  for (int i = 0; i < targetLength; ++i) {
+    const double begin = i * ratio, end = (i + 1) * ratio;
+    const int first = std::min(static_cast<int>(begin), sourceLength - 1);
+    const int last = std::clamp(static_cast<int>(std::ceil(end)) - 1, first, sourceLength - 1);
+    Span& span = spans[static_cast<std::size_t>(i)];
+    span.first = first;
+    std::uint32_t total = 0;
+    std::size_t heaviest = 0;
+    for (int s = first; s <= last; ++s) {
+      const double covered = std::min<double>(end, s + 1) - std::max<double>(begin, s);
+      const auto weight = static_cast<std::uint32_t>(std::lround(std::max(covered, 0.0) / ratio * ONE));
+      span.weights.push_back(weight);
+      total += weight;
+      if (weight > span.weights[heaviest]) heaviest = span.weights.size() - 1;
+    }
+    // Rounding leaves the sum a little off ONE; the largest share absorbs the difference.
+    span.weights[heaviest] += ONE - total;
+  }
+  return spans;
+}
+
+// One source row resampled horizontally, kept with 8 extra bits of precision.
+void scaleRow(const std::uint8_t* source, const std::vector<Span>& spans, std::uint16_t* out) {
+  for (const Span& span : spans) {
+    std::uint32_t sum[4] = {ONE / 2 >> 8, ONE / 2 >> 8, ONE / 2 >> 8, ONE / 2 >> 8};
+    const std::uint8_t* pixel = source + static_cast<std::size_t>(span.first) * 4;
+    for (const std::uint32_t weight : span.weights) {
+      for (int c = 0; c < 4; ++c) sum[c] += weight * pixel[c];
+      pixel += 4;
+    }
+    for (int c = 0; c < 4; ++c) *out++ = static_cast<std::uint16_t>(sum[c] >> (WEIGHT_BITS - 8));
+  }
+}
+
+// Halving, by far the most frequent case (a high-resolution window at half size): each
+// value straight from its four sources, with a shift for the division.
+Image halve(const Image& source, int width, int height) {
+  Image target = Image::blank(width, height);
+  const std::size_t values = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* top = source.row(2 * y);
+    const std::uint8_t* bottom = source.row(2 * y + 1);
+    std::uint8_t* out = target.row(y);
+    for (std::size_t v = 0; v < values; ++v) {
+      const std::size_t at = (v & ~std::size_t{3}) * 2 + (v & 3);
+      out[v] = static_cast<std::uint8_t>((top[at] + top[at + 4] + bottom[at] + bottom[at + 4] + 2) >> 2);
+    }
+  }
+  return target;
+}
+
+// The common case of a whole reduction factor in each direction (a high-resolution window
+// at half size): every target pixel is the plain mean of a kx × ky block, with no weights.
+Image scaleByWholeFactor(const Image& source, int width, int height) {
+  const int kx = source.width / width, ky = source.height / height;
+  if (kx == 2 && ky == 2) return halve(source, width, height);
+  const std::uint32_t count = static_cast<std::uint32_t>(kx * ky);
+  Image target = Image::blank(width, height);
+  std::vector<std::uint32_t> sum(static_cast<std::size_t>(source.width) * 4);
+  for (int y = 0; y < height; ++y) {
+    // Columns first: add up the block's rows, then each run of kx pixels.
+    std::fill(sum.begin(), sum.end(), 0);
+    for (int k = 0; k < ky; ++k) {
+      const std::uint8_t* in = source.row(y * ky + k);
+      for (std::size_t v = 0; v < sum.size(); ++v) sum[v] += in[v];
+    }
+    std::uint8_t* out = target.row(y);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t* block = sum.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(kx) * 4;
+      for (int c = 0; c < 4; ++c) {
+        std::uint32_t total = 0;
+        for (int k = 0; k < kx; ++k) total += block[k * 4 + c];
+        out[x * 4 + c] = static_cast<std::uint8_t>((total + count / 2) / count);
+      }
+    }
+  }
+  return target;
+}
+
+}  // namespace
+
+Image scaleByArea(const Image& source, int width, int height) {
+  Image target = Image::blank(width, height);
+  if (source.width <= 0 || source.height <= 0) return target;
+  if (source.width % width == 0 && source.height % height == 0) return scaleByWholeFactor(source, width, height);
+  const auto columns = spansFor(source.width, width);
+  const auto rows = spansFor(source.height, height);
+  const std::size_t values = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint16_t> scaled(values);
+  std::vector<std::uint32_t> sum(values);
+  for (int y = 0; y < height; ++y) {
+    const Span& span = rows[static_cast<std::size_t>(y)];
+    std::fill(sum.begin(), sum.end(), ONE / 2 << 8);  // rounds the final shift to nearest
+    for (std::size_t k = 0; k < span.weights.size(); ++k) {
+      scaleRow(source.row(span.first + static_cast<int>(k)), columns, scaled.data());
+      const std::uint32_t weight = span.weights[k];
+      for (std::size_t v = 0; v < values; ++v) sum[v] += weight * scaled[v];
+    }
+    std::uint8_t* out = target.row(y);
+    for (std::size_t v = 0; v < values; ++v) out[v] = static_cast<std::uint8_t>(sum[v] >> (WEIGHT_BITS + 8));
+  }
+  return target;
+}
+
+}  // namespace qh

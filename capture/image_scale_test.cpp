@@ -1,0 +1,92 @@
+#include "capture/image_scale.h"
+
+#include <gtest/gtest.h>
+
+namespace qh {
+namespace {
+
+Image filled(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  Image image = Image::blank(w, h);
+  for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+    image.rgba[i] = r;
+    image.rgba[i + 1] = g;
+    image.rgba[i + 2] = b;
+    image.rgba[i + 3] = 255;
+  }
+  return image;
+}
+
+const std::uint8_t* pixel(const Image& image, int x, int y) { return image.row(y) + x * 4; }
+
+TEST(ScaleByArea, FlatAreaKeepsItsExactColour) {
+  for (auto [w, h] : {std::pair{1456, 819}, {7, 3}, {1, 1}, {3000, 1}}) {
+    const auto scaled = scaleByArea(filled(2912, 1638, 12, 200, 255), w, h);
+    ASSERT_EQ(scaled.width, w);
+    ASSERT_EQ(scaled.height, h);
+    for (std::size_t i = 0; i < scaled.rgba.size(); i += 4) {
+      ASSERT_EQ(scaled.rgba[i], 12);
+      ASSERT_EQ(scaled.rgba[i + 1], 200);
+      ASSERT_EQ(scaled.rgba[i + 2], 255);
+      ASSERT_EQ(scaled.rgba[i + 3], 255);
+    }
+  }
+}
+
+// A one-pixel line in a halved picture becomes a half-strength line: every source pixel
+// counts, where picking pixels would keep the line at full strength or drop it altogether.
+TEST(ScaleByArea, ThinLinesAverageInsteadOfVanishing) {
+  Image source = filled(8, 8, 255, 255, 255);
+  for (int y = 0; y < 8; ++y) {
+    std::uint8_t* p = source.row(y) + 3 * 4;  // a black column at x = 3
+    p[0] = p[1] = p[2] = 0;
+  }
+  const auto scaled = scaleByArea(source, 4, 4);
+  for (int y = 0; y < 4; ++y) {
+    EXPECT_EQ(pixel(scaled, 0, y)[0], 255);
+    EXPECT_EQ(pixel(scaled, 1, y)[0], 128);  // 127.5 rounds up
+    EXPECT_EQ(pixel(scaled, 2, y)[0], 255);
+  }
+}
+
+// Whole factors (2 and 3 here) take a shortcut that must give the plain rounded mean.
+TEST(ScaleByArea, WholeFactorsGiveTheRoundedMean) {
+  for (int k : {2, 3}) {
+    Image source = Image::blank(2 * k, k);
+    for (std::size_t i = 0; i < source.rgba.size(); ++i) source.rgba[i] = static_cast<std::uint8_t>(i * 37 % 251);
+    const auto scaled = scaleByArea(source, 2, 1);
+    for (int x = 0; x < 2; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        int total = 0;
+        for (int dy = 0; dy < k; ++dy)
+          for (int dx = 0; dx < k; ++dx) total += pixel(source, x * k + dx, dy)[c];
+        EXPECT_EQ(pixel(scaled, x, 0)[c], (total + k * k / 2) / (k * k)) << "factor " << k;
+      }
+    }
+  }
+}
+
+TEST(ScaleByArea, FractionalRatioWeighsPartialCoverage) {
+  // Three source columns 0, 90, 180 into two target pixels: each covers 1.5 source pixels.
+  Image source = Image::blank(3, 1);
+  const std::uint8_t values[] = {0, 90, 180};
+  for (int x = 0; x < 3; ++x) {
+    std::uint8_t* p = source.row(0) + x * 4;
+    p[0] = p[1] = p[2] = values[x];
+    p[3] = 255;
+  }
+  const auto scaled = scaleByArea(source, 2, 1);
+  EXPECT_EQ(pixel(scaled, 0, 0)[0], 30);   // (0 + 0.5 × 90) / 1.5
+  EXPECT_EQ(pixel(scaled, 1, 0)[0], 150);  // (0.5 × 90 + 180) / 1.5
+}
+
+TEST(ScaleByArea, EnlargementKeepsColours) {
+  Image source = filled(2, 1, 0, 0, 0);
+  std::uint8_t* right = source.row(0) + 4;
+  right[0] = 255;
+  const auto scaled = scaleByArea(source, 4, 2);
+  EXPECT_EQ(pixel(scaled, 0, 1)[0], 0);
+  EXPECT_EQ(pixel(scaled, 3, 1)[0], 255);
+}
+
+}  // namespace
+}  // namespace qh

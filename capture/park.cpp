@@ -1,0 +1,11 @@
+#include "capture/park.h"
+
+#include "app/run_loop.h"
+
+namespace qh {
+
+void parkMainThread() {
+  for (;;) RunLoop::main().runFor(3600);
+}
+
+}  // namespace qh

@@ -1,0 +1,32 @@
+#include "capture/permission_modes.h"
+
+#include <optional>
+
+#include "app/tool_result.h"
+#include "capture/park.h"
+#include "platform/screen_capture.h"
+#include "platform/system.h"
+
+namespace qh {
+
+void runComputerStatus() {
+  auto& system = platform::system();
+  const bool input = system.preflightPostEventAccess();
+  const bool screen = system.preflightScreenCaptureAccess();
+  succeedTool({{"ok", true}, {"input", input}, {"screen", screen}});
+}
+
+void runRequestScreen() {
+  auto& system = platform::system();
+  if (!system.version().atLeast(15, 0, 0)) {
+    succeedTool({{"ok", true}, {"granted", system.requestScreenCaptureAccess()}});
+  }
+  // From macOS 15 the system's own request no longer asks the person; listing shareable
+  // content does, and whether content arrives is the answer. Any error stays unread.
+  platform::screenCapture().shareableContent([](std::optional<platform::ShareableContent> content) {
+    succeedTool({{"ok", true}, {"granted", content.has_value()}});
+  });
+  parkMainThread();
+}
+
+}  // namespace qh

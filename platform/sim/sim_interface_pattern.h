@@ -1,0 +1,14 @@
+#pragma once
+// A generated picture that looks like an application window: title bar, toolbar with
+// buttons, a sidebar with a selected row, and a document of text-like strokes, all flat
+// colours and sharp edges as real interfaces are. It stands in for window content when a
+// desktop file wants something realistic to scale and encode without shipping pictures.
+#include "platform/image.h"
+
+namespace qh::sim {
+
+// The picture at `width` × `height` pixels (one pixel per point). The same size always
+// gives the same picture.
+Image interfacePattern(int width, int height);
+
+}  // namespace qh::sim
