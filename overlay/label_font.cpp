@@ -12,17 +12,11 @@ struct ChosenFont {
 };
 
 std::string describe(FcPattern* match) {
-  FcChar8* family = nullptr;
-  FcChar8* style = nullptr;
+  FcChar8* text = nullptr;
+  if (FcPatternGetString(match, FC_FULLNAME, 0, &text) == FcResultMatch) return reinterpret_cast<const char*>(text);
   std::string name;
-  // The last family name is the most specific one ("DejaVu Sans Condensed").
-  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
-    name = reinterpret_cast<const char*>(family);
-  }
-  if (FcPatternGetString(match, FC_STYLE, 0, &style) == FcResultMatch) {
-    name += " ";
-    name += reinterpret_cast<const char*>(style);
-  }
+  if (FcPatternGetString(match, FC_FAMILY, 0, &text) == FcResultMatch) name = reinterpret_cast<const char*>(text);
+  if (FcPatternGetString(match, FC_STYLE, 0, &text) == FcResultMatch) name += std::string(" ") + reinterpret_cast<const char*>(text);
   return name;
 }
 

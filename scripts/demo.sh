@@ -69,7 +69,7 @@ show "quillaven-helper --computer-pointer-overlay"
   printf '{"type":"pointer_hide"}\n'; sleep 0.3
 } | QUILLAVEN_SIM_DESKTOP=$out/overlay-desktop.json "$helper" --computer-pointer-overlay
 echo "exit status $?; panel calls:"
-grep '"effect":"panel"' "$out/overlay-journal.jsonl" | sed -E 's/.*"call":"([A-Za-z]+)".*/  \1/' | paste -sd' ' -
+grep '"effect":"panel"' "$out/overlay-journal.jsonl" | sed -E 's/.*"call":"([A-Za-z]+)".*/\1/' | paste -sd' ' - | sed 's/^/  /'
 sed -nE 's/.*"call":"setFrameOrigin".*"x":([-0-9.]+),"y":([-0-9.]+).*/  origin (\1, \2): the tip on the point, y upwards from the bottom/p' "$out/overlay-journal.jsonl"
 # The README shows this picture; keep it in step with the glyph.
 cp "$out/pointer-glyph.png" "$root/docs/pointer-glyph.png"
