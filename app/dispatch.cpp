@@ -6,6 +6,7 @@
 #include "capture/permission_modes.h"
 #include "capture/point_identification.h"
 #include "capture/window_capture.h"
+#include "overlay/overlay_mode.h"
 #include "watcher/watcher.h"
 
 namespace qh {
@@ -19,6 +20,7 @@ constexpr Mode MODES[] = {
     {"--computer-status", runComputerStatus},
     {"--computer-capture", runComputerCapture},
     {"--computer-point", runComputerPoint},
+    {"--computer-pointer-overlay", runPointerOverlay},
 };
 
 }  // namespace

@@ -86,6 +86,28 @@ echo '{"x":300,"y":200}' | "$helper" --computer-point
 show "echo '{\"x\":1e39,\"y\":200}' | quillaven-helper --computer-point"
 echo '{"x":1e39,"y":200}' | "$helper" --computer-point
 unset QUILLAVEN_SIM_DESKTOP
+say "The pointer overlay"
+echo "The host relays the pointer tool's lines to the overlay: a position, another, a hide,"
+echo "then closes its input. The panel's calls go to the journal, its picture to a PNG."
+cat > "$out/overlay-desktop.json" <<'JSON'
+{
+  "displays": [{"main": true, "bounds": {"x": 0, "y": 0, "width": 1920, "height": 1080}}],
+  "overlay": {"snapshot": "pointer-glyph.png", "scale": 4},
+  "journal": "overlay-journal.jsonl"
+}
+JSON
+show "quillaven-helper --computer-pointer-overlay"
+{
+  printf '{"type":"pointer_position","x":500,"y":300}\n'; sleep 0.3
+  printf '{"type":"pointer_position","x":640,"y":410}\n'; sleep 0.3
+  printf '{"type":"pointer_hide"}\n'; sleep 0.3
+} | QUILLAVEN_SIM_DESKTOP=$out/overlay-desktop.json "$helper" --computer-pointer-overlay
+echo "exit status $?; panel calls:"
+grep '"effect":"panel"' "$out/overlay-journal.jsonl" | sed -E 's/.*"call":"([A-Za-z]+)".*/\1/' | paste -sd' ' - | sed 's/^/  /'
+sed -nE 's/.*"call":"setFrameOrigin".*"x":([-0-9.]+),"y":([-0-9.]+).*/  origin (\1, \2): the tip on the point, y upwards from the bottom/p' "$out/overlay-journal.jsonl"
+# The README shows this picture; keep it in step with the glyph.
+cp "$out/pointer-glyph.png" "$root/docs/pointer-glyph.png"
+echo "The panel's picture: $out/pointer-glyph.png (also docs/pointer-glyph.png)"
 
 echo
 echo "Files of this run are in $out"
