@@ -8,7 +8,9 @@ helper=${1:-$root/build}/quillaven-helper
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf '{"journal": "journal.jsonl"}' > "$work/desktop.json"
+# The built-in desktop (the notes app in front, a US layout) with a journal.
+python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); d["journal"] = "journal.jsonl"; print(json.dumps(d))' \
+  "$root/docs/default-desktop.json" > "$work/desktop.json"
 text=$(python3 -c 'import string; print((string.ascii_letters + string.digits + " .,;")[:66] * 76, end="")' | head -c 5000)
 request=$(python3 -c 'import json, sys; print(json.dumps({"type": "type", "targetBundleId": "com.example.notes", "text": sys.argv[1]}))' "$text")
 
