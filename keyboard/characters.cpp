@@ -36,8 +36,8 @@ std::vector<std::u16string> characters(const std::u16string& text) {
   // Grapheme clusters do not depend on the language; the root locale gives the default rules.
   std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   if (U_FAILURE(status) || !breaks) {
-    // Without ICU's break data every code unit would be wrong; one code point each is the
-    // closest safe reading.
+    // ICU without its break data: one code point per character at least never splits a
+    // surrogate pair.
     const auto whole = unicodeString(text);
     for (std::int32_t i = 0; i < whole.length(); i = whole.moveIndex32(i, 1))
       clusters.push_back(u16(whole.tempSubStringBetween(i, whole.moveIndex32(i, 1))));
