@@ -7,6 +7,7 @@
 #include "capture/point_identification.h"
 #include "capture/window_capture.h"
 #include "overlay/overlay_mode.h"
+#include "keyboard/input_tool.h"
 #include "watcher/watcher.h"
 
 namespace qh {
@@ -21,6 +22,7 @@ constexpr Mode MODES[] = {
     {"--computer-capture", runComputerCapture},
     {"--computer-point", runComputerPoint},
     {"--computer-pointer-overlay", runPointerOverlay},
+    {"--computer-input", runComputerInput},
 };
 
 }  // namespace

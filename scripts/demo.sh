@@ -108,6 +108,31 @@ sed -nE 's/.*"call":"setFrameOrigin".*"x":([-0-9.]+),"y":([-0-9.]+).*/  origin (
 # The README shows this picture; keep it in step with the glyph.
 cp "$out/pointer-glyph.png" "$root/docs/pointer-glyph.png"
 echo "The panel's picture: $out/pointer-glyph.png (also docs/pointer-glyph.png)"
+say "Typing into the front app"
+echo "The notes app is in front on a US layout; the host asks the keyboard tool to type a line."
+cat > "$out/input-desktop.json" <<'JSON'
+{
+  "apps": [{"pid": 501, "bundleId": "com.example.notes"}],
+  "frontmost": 501,
+  "keyboardLayout": "us",
+  "journal": "input-journal.jsonl"
+}
+JSON
+request='{"type":"type","targetBundleId":"com.example.notes","text":"Hi, Zoë! 👋\n"}'
+show "echo '$request' | quillaven-helper --computer-input"
+echo "$request" | QUILLAVEN_SIM_DESKTOP=$out/input-desktop.json "$helper" --computer-input
+echo "Strokes that reached process 501 (key code, modifiers, text carried), from the journal:"
+python3 - "$out/input-journal.jsonl" <<'PY'
+import json, sys
+names = {0x20000: "shift", 0x80000: "option", 0x40000: "control", 0x100000: "command"}
+for line in open(sys.argv[1]):
+    post = json.loads(line)
+    if post.get("effect") != "post" or post["type"] != "keyDown":
+        continue
+    mods = "+".join(n for bit, n in names.items() if post["flags"] & bit) or "-"
+    text = json.dumps(post["text"], ensure_ascii=False) if "text" in post else ""
+    print(f"  pid {post['pid']}  key {post['keyCode']:3}  {mods:12} {text}")
+PY
 
 echo
 echo "Files of this run are in $out"

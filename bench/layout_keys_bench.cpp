@@ -1,0 +1,15 @@
+// Building the key table for one request: 512 translations of the current layout.
+// Goal: at most 1 ms per build. Run: build/bench/layout_keys_bench
+#include <benchmark/benchmark.h>
+
+#include "keyboard/layout_keys.h"
+
+namespace {
+
+// Through the seam, as the tool does it, on the built-in desktop's US layout.
+void BM_CurrentLayoutKeys(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(qh::currentLayoutKeys());
+}
+BENCHMARK(BM_CurrentLayoutKeys)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
