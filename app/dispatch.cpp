@@ -3,6 +3,7 @@
 #include "app/arguments.h"
 #include "app/emit.h"
 #include "app/launcher.h"
+#include "pointer/pointer_mode.h"
 #include "watcher/watcher.h"
 
 namespace qh {
@@ -12,6 +13,7 @@ constexpr int STATUS_USAGE = 64;
 
 constexpr Mode MODES[] = {
     {"--run-disclaimed", runDisclaimed},
+    {"--computer-pointer", runComputerPointer},
 };
 
 }  // namespace
