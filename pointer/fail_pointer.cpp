@@ -1,6 +1,5 @@
 #include "pointer/fail_pointer.h"
 
-#include "app/emit.h"
 #include "app/tool_result.h"
 #include "pointer/pointer_action.h"
 #include "pointer/pointer_lines.h"
