@@ -6,8 +6,10 @@
 #include "capture/permission_modes.h"
 #include "capture/point_identification.h"
 #include "capture/window_capture.h"
-#include "overlay/overlay_mode.h"
 #include "keyboard/input_tool.h"
+#include "overlay/overlay_mode.h"
+#include "pointer/pointer_mode.h"
+#include "selftest/selftest.h"
 #include "watcher/watcher.h"
 
 namespace qh {
@@ -22,7 +24,9 @@ constexpr Mode MODES[] = {
     {"--computer-capture", runComputerCapture},
     {"--computer-point", runComputerPoint},
     {"--computer-pointer-overlay", runPointerOverlay},
+    {"--computer-pointer", runComputerPointer},
     {"--computer-input", runComputerInput},
+    {"--selftest", runSelfTestMode},
 };
 
 }  // namespace

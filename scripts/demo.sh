@@ -16,6 +16,12 @@ mkdir -p "$out"
 say() { printf '\n\033[1m== %s\033[0m\n' "$*"; }
 show() { printf '$ %s\n' "$*"; }
 
+say "The built-in self-test"
+show "quillaven-helper --selftest"
+"$helper" --selftest > "$out/selftest.jsonl" && status=0 || status=$?
+head -n 2 "$out/selftest.jsonl"
+echo "… $(grep -c '"ok":true' "$out/selftest.jsonl") of $(wc -l < "$out/selftest.jsonl") cases passed; exit status $status"
+
 say "The dictation shortcut watcher"
 echo "The desktop's timeline taps Shift+Option at 300 ms for 120 ms, then again at 900 ms"
 echo "with a remote-desktop client in front; the host closes the watcher's input at 1.5 s."
@@ -133,6 +139,28 @@ for line in open(sys.argv[1]):
     text = json.dumps(post["text"], ensure_ascii=False) if "text" in post else ""
     print(f"  pid {post['pid']}  key {post['keyCode']:3}  {mods:12} {text}")
 PY
+say "The pointer tool"
+echo "A click at (100, 200) in window 42 of com.example.notes (process 501), while a mail"
+echo "app's window lies in front of it: the click is sent in the background, to process 501"
+echo "and window 42 alone, and the journal shows where each event went."
+cat > "$out/pointer-desktop.json" <<'JSON'
+{
+  "apps": [{"pid": 501, "bundleId": "com.example.notes"}, {"pid": 600, "bundleId": "com.example.mail"}],
+  "frontmost": 600,
+  "windows": [{"id": 60, "pid": 600, "layer": 0, "bounds": {"x": 0, "y": 0, "width": 800, "height": 600}},
+              {"id": 42, "pid": 501, "layer": 0, "bounds": {"x": 10, "y": 40, "width": 230, "height": 408}}],
+  "input": {"flags": 524288, "pointer": {"x": 700, "y": 400}},
+  "journal": "pointer-journal.jsonl"
+}
+JSON
+request='{"type":"click","targetBundleId":"com.example.notes","targetPid":501,"windowId":42,"windowBounds":{"x":10,"y":40,"width":230,"height":408},"x":100,"y":200,"background":true}'
+show "echo '$request' | quillaven-helper --computer-pointer"
+echo "$request" | QUILLAVEN_SIM_DESKTOP=$out/pointer-desktop.json "$helper" --computer-pointer
+echo "Journal lines of the posted events (pid: the receiving process; fields 51, 91, 92:"
+echo "the window; 1: click state; 58: the action's event group):"
+grep '"effect":"post"' "$out/pointer-journal.jsonl"
+echo "The person's Option key (flags 524288) is not added to the events, and the"
+echo "physical pointer at (700, 400) did not move."
 
 echo
 echo "Files of this run are in $out"

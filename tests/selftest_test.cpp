@@ -19,7 +19,9 @@ TEST(SelfTestMode, AllTwentySixCasesPass) {
     // Only chord lines carry the counts.
     EXPECT_EQ(line.contains("fires"), i < 20);
     EXPECT_EQ(line.contains("expected"), i < 20);
-    if (i < 20) EXPECT_EQ(line["fires"], line["expected"]);
+    if (i < 20) {
+      EXPECT_EQ(line["fires"], line["expected"]);
+    }
   }
   EXPECT_EQ(result.lines[0]["case"], "shift then option tap");
   EXPECT_EQ(result.lines[20]["case"], "capture skips sharing indicator");

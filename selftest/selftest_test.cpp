@@ -1,4 +1,4 @@
-#include "selftest/self_test.h"
+#include "selftest/selftest.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "selftest/self_test.h"
+#include "selftest/selftest.h"
 
 #include <optional>
 #include <string_view>

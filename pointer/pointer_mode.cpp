@@ -1,0 +1,83 @@
+#include "pointer/pointer_mode.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "app/run_loop.h"
+#include "app/standard_input.h"
+#include "app/tool_result.h"
+#include "platform/events.h"
+#include "platform/system.h"
+#include "pointer/event_group.h"
+#include "pointer/fail_pointer.h"
+#include "pointer/human_input.h"
+#include "pointer/pointer_action.h"
+#include "pointer/pointer_events.h"
+#include "pointer/pointer_flows.h"
+#include "pointer/pointer_guard.h"
+#include "pointer/pointer_lines.h"
+#include "pointer/pointer_validation.h"
+#include "pointer/press_target.h"
+
+namespace qh {
+namespace {
+
+constexpr double FIRST_LINE_PAUSE_SECONDS = 0.08;
+
+// Decodes and checks the request in order; the first failure ends the process.
+PointerInput validatedRequest() {
+  const auto text = readStandardInput();
+  const auto input = text ? decodePointerInput(*text) : std::nullopt;
+  if (!input) failPointer(STALE_REQUEST);
+  if (const auto problem = requestProblem(*input)) failPointer(*problem);
+  pointerAction().releasePid = input->targetPid;
+  if (const auto problem = endPointProblem(*input)) failPointer(*problem);
+  // Last, so that a bad request is reported as such even without the permission.
+  if (!platform::system().preflightPostEventAccess()) failPointer(NO_POST_EVENT_ACCESS);
+  return *input;
+}
+
+std::optional<Point> physicalPointer() {
+  const auto probe = platform::events().createEvent();
+  if (!probe) return std::nullopt;
+  return probe->location();
+}
+
+void armCancellation() {
+  RunLoop::main().watchSignal(SIGTERM, [] { failPointer(CANCELLED); });
+}
+
+}  // namespace
+
+void runComputerPointer() {
+  auto& action = pointerAction();
+  action.input = validatedRequest();
+  const auto& input = action.input;
+  action.parentPid = getppid();
+  action.inputBaseline = humanInputCount();
+  action.targetWasFront = !input.background;
+
+  ensurePointerTarget();
+  action.group = drawEventGroup();
+  // Only now: a SIGTERM while the request is read or first checked ends the process by
+  // its default action, before anything has reached the app.
+  armCancellation();
+
+  const auto pointerBefore = physicalPointer();
+  const auto pressTarget = pressEligible(input) ? exactPressTarget(input, input.point()) : std::nullopt;
+  action.group += 1;  // 1...2147483647
+  showPointer(input.point());
+  pause(FIRST_LINE_PAUSE_SECONDS);
+
+  if (pressTarget) pressElement(*pressTarget, input.point());
+  else performPointerFlow();
+
+  const auto pointerAfter = physicalPointer();
+  showPointer(input.endPoint());
+  succeedTool({{"ok", true},
+               {"delivery", pressTarget ? "accessibility_press" : "process_event"},
+               {"background", input.background},
+               {"physicalPointerUnchanged", pointerBefore && pointerAfter && *pointerBefore == *pointerAfter}});
+}
+
+}  // namespace qh
