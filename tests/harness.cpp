@@ -30,12 +30,18 @@ int millisecondsUntil(Clock::time_point deadline) {
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
+std::string nameOf(const std::string& entry) { return entry.substr(0, entry.find('=') + 1); }
+
+// The test's own environment without the desktop variable, with the options' entries in
+// place of any of the same name (a sanitiser reads only the first ASAN_OPTIONS it finds).
 std::vector<std::string> environmentFor(const Options& options) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     if (entry.rfind("QUILLAVEN_SIM_DESKTOP=", 0) == 0) continue;
-    env.push_back(entry);
+    bool replaced = false;
+    for (const auto& extra : options.env) replaced = replaced || nameOf(extra) == nameOf(entry);
+    if (!replaced) env.push_back(entry);
   }
   if (!options.desktopFile.empty()) env.push_back("QUILLAVEN_SIM_DESKTOP=" + options.desktopFile);
   for (const auto& extra : options.env) env.push_back(extra);
