@@ -127,10 +127,23 @@ std::int32_t SimKeyLayout::translate(std::uint16_t keyCode, KeyAction action, st
   return platform::TRANSLATE_OK;
 }
 
+namespace {
+
+// A built-in definition with the keys every layout shares added under its own.
+json builtInDefinition(const char* definition) {
+  json layout = json::parse(definition);
+  json keys = json::parse(layoutIndependentKeys());
+  keys.update(layout["keys"]);
+  layout["keys"] = std::move(keys);
+  return layout;
+}
+
+}  // namespace
+
 const SimKeyLayout* builtInLayout(const std::string& name) {
   // Parsed once per process: the built-in definitions never change.
-  static const SimKeyLayout us(json::parse(usLayoutDefinition()));
-  static const SimKeyLayout german(json::parse(germanLayoutDefinition()));
+  static const SimKeyLayout us(builtInDefinition(usLayoutDefinition()));
+  static const SimKeyLayout german(builtInDefinition(germanLayoutDefinition()));
   if (name == "us") return &us;
   if (name == "de") return &german;
   return nullptr;

@@ -48,7 +48,10 @@ class SimKeyLayout final : public platform::UnicodeKeyLayout {
 const SimKeyLayout* builtInLayout(const std::string& name);
 
 // The JSON definitions of the built-in layouts, each kept in its own file.
+// Each names only the keys that differ between layouts; layoutIndependentKeys() holds the
+// rest.
 const char* usLayoutDefinition();
 const char* germanLayoutDefinition();
+const char* layoutIndependentKeys();
 
 }  // namespace qh::sim
