@@ -8,6 +8,10 @@ packages=(
   nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libicu-dev libpng-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+  # The static archives the tool links (cmake/third_party.cmake), beyond those above.
+  libpixman-1-dev libfreetype-dev libexpat1-dev libbrotli-dev libbz2-dev zlib1g-dev
+  # Start-up benchmark (bench/startup.sh).
+  hyperfine time
 )
 
 missing=()
@@ -20,6 +24,6 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt-get -o DPkg::Lock::Timeout=300 update -qq
+  apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

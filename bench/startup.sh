@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Start-up of the short-lived modes against a plain C++ "hello world" built with the same
+# compiler and flags, side by side in one run, with each mode's peak memory. A second baseline
+# links the C++ runtime statically, as the tool does, to show the tool's own share:
+#   bench/startup.sh [runs]
+# The light modes (status, point, launcher) should stay within 1.3 times the baseline.
+# Not part of CI: timings depend on the machine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+runs=${1:-300}
+
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLAVEN_WERROR=ON \
+  -DQUILLAVEN_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench -j2 --target quillaven-helper startup_runner hello_world \
+  hello_world_static_runtime >/dev/null
+
+helper=$root/build-bench/quillaven-helper
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+echo '{"x":300,"y":200}' > "$dir/point.json"
+echo '{"display":{"x":0,"y":0,"width":1512,"height":982},"bundleId":"com.example.notes","maxEdge":800}' \
+  > "$dir/capture.json"
+
+commands=(
+  "hello world=-:build-bench/bench/hello_world"
+  "hello world, static C++ runtime=-:build-bench/bench/hello_world_static_runtime"
+  "--computer-status=-:$helper --computer-status"
+  "--computer-point=$dir/point.json:$helper --computer-point"
+  "--run-disclaimed /bin/true=-:$helper --run-disclaimed /bin/true"
+  "--selftest=-:$helper --selftest"
+  "--computer-capture=$dir/capture.json:$helper --computer-capture"
+)
+echo "== $runs runs of each, round-robin"
+build-bench/bench/startup_runner "$runs" "${commands[@]}"
+
+echo "== peak memory, /usr/bin/time -v"
+for spec in "${commands[@]}"; do
+  name=${spec%%=*}; rest=${spec#*=}; input=${rest%%:*}; command=${rest#*:}
+  [ "$input" = - ] && input=/dev/null
+  # shellcheck disable=SC2086
+  kb=$(/usr/bin/time -v $command < "$input" 2>&1 >/dev/null | awk '/Maximum resident/ {print $6}')
+  echo "$name: $kb KiB"
+done

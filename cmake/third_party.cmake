@@ -1,0 +1,53 @@
+# Third-party libraries of the tool, as one interface target: qh_third_party.
+#
+# The host starts one process per click and key, so start-up is paid on every action. Linked as
+# shared objects, ICU, cairo, fontconfig, freetype and libpng made the dynamic loader map and
+# relocate 27 objects at every start, in modes that never draw, encode or segment anything
+# (about 2.5 ms of a 3.5 ms start). Linked from their static archives, the loader maps only libc
+# and libm, and a mode reads only the pages of the code it runs. QUILLAVEN_STATIC_LIBS=OFF links
+# the shared objects instead (quicker links while developing).
+option(QUILLAVEN_STATIC_LIBS "Link ICU, cairo, fontconfig and libpng from static archives" ON)
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GLYPH_CAIRO REQUIRED IMPORTED_TARGET cairo cairo-ft fontconfig)
+add_library(qh_third_party INTERFACE)
+
+# The tool's own executable takes libstdc++ and libgcc statically too: two fewer objects to load
+# and bind at start. Only the executable: the test programs link GoogleTest's shared libraries,
+# which bring the shared C++ runtime, and two runtimes in one process do not mix. Left shared
+# under the sanitizers, whose runtimes expect to intercept the shared C++ runtime.
+function(qh_link_runtime_statically target)
+  if(QUILLAVEN_STATIC_LIBS AND NOT QUILLAVEN_SANITIZE)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
+
+if(NOT QUILLAVEN_STATIC_LIBS)
+  find_package(PNG REQUIRED)
+  find_package(ICU REQUIRED COMPONENTS uc i18n)
+  target_link_libraries(qh_third_party INTERFACE PNG::PNG PkgConfig::GLYPH_CAIRO ICU::uc ICU::i18n)
+  return()
+endif()
+
+# In link order: each archive before the archives it uses.
+set(qh_static_archives
+  cairo pixman-1 fontconfig freetype expat brotlidec brotlicommon bz2 png16 z
+  icui18n icuuc icudata)
+foreach(name IN LISTS qh_static_archives)
+  find_library(QH_STATIC_${name} NAMES lib${name}.a)
+  if(NOT QH_STATIC_${name})
+    message(FATAL_ERROR "lib${name}.a not found: run scripts/setup-debian.sh "
+                        "or configure with -DQUILLAVEN_STATIC_LIBS=OFF")
+  endif()
+  target_link_libraries(qh_third_party INTERFACE ${QH_STATIC_${name}})
+endforeach()
+target_include_directories(qh_third_party INTERFACE ${GLYPH_CAIRO_INCLUDE_DIRS})
+target_link_libraries(qh_third_party INTERFACE m)
+
+
+# Relative relocations packed into a compact table the loader walks quickly.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" QH_HAVE_PACKED_RELOCS)
+if(QH_HAVE_PACKED_RELOCS)
+  target_link_options(qh_third_party INTERFACE "-Wl,-z,pack-relative-relocs")
+endif()
