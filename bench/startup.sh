@@ -34,11 +34,18 @@ commands=(
 echo "== $runs runs of each, round-robin"
 build-bench/bench/startup_runner "$runs" "${commands[@]}"
 
-echo "== peak memory, /usr/bin/time -v"
+# Instructions are counted, not timed: the same figure on a quiet or a busy machine.
+echo "== peak memory (/usr/bin/time -v) and instructions (valgrind --tool=callgrind)"
 for spec in "${commands[@]}"; do
   name=${spec%%=*}; rest=${spec#*=}; input=${rest%%:*}; command=${rest#*:}
   [ "$input" = - ] && input=/dev/null
   # shellcheck disable=SC2086
   kb=$(/usr/bin/time -v $command < "$input" 2>&1 >/dev/null | awk '/Maximum resident/ {print $6}')
-  echo "$name: $kb KiB"
+  instructions=-
+  if command -v valgrind >/dev/null; then
+    # shellcheck disable=SC2086
+    instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null --trace-children=no \
+      $command < "$input" 2>&1 >/dev/null | awk '/Collected/ {print $4}')
+  fi
+  echo "$name: $kb KiB, $instructions instructions"
 done
