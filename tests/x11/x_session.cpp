@@ -67,7 +67,20 @@ XSession::XSession() {
   dpy_ = XOpenDisplay(display_.c_str());
   if (!dpy_) throw std::runtime_error("no connection to " + display_);
   start({"openbox", "--sm-disable"});
-  const bool managed = waitFor([&] { return !longs(dpy_, DefaultRootWindow(dpy_), "_NET_SUPPORTING_WM_CHECK").empty(); });
+  // The manager names itself before it handles requests: it is ready once it has taken a
+  // window of ours in (mapped it in a frame of its own).
+  const Window probe = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 10, 10, 0, 0, 0);
+  XMapWindow(dpy_, probe);
+  XSync(dpy_, False);
+  const bool managed = waitFor([&] {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy_, probe, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    return parent != root;
+  });
+  XDestroyWindow(dpy_, probe);
+  XSync(dpy_, False);
   if (!managed) throw std::runtime_error("openbox did not start");
 }
 
