@@ -46,6 +46,19 @@ class X11InputState final : public InputState {
       if (XkbGetState(dpy_, XkbUseCoreKbd, &state) == Success) tracker_.setModifiers(state.base_mods, state.locked_mods);
     }
     readHeldButtons();
+    readModifierKeys();
+  }
+
+  // Read once: a keymap that binds other keys to modifiers later is not followed.
+  void readModifierKeys() {
+    XModifierKeymap* map = XGetModifierMapping(dpy_);
+    if (!map) return;
+    std::bitset<256> keys;
+    for (int i = 0; i < 8 * map->max_keypermod; ++i) {
+      if (map->modifiermap[i]) keys.set(map->modifiermap[i]);
+    }
+    XFreeModifiermap(map);
+    tracker_.setModifierKeys(keys);
   }
 
   void selectRawEvents() {
@@ -85,7 +98,7 @@ class X11InputState final : public InputState {
   }
 
   void raw(int type, const XIRawEvent& event) {
-    if (type == XI_RawKeyPress) tracker_.keyPressed();
+    if (type == XI_RawKeyPress) tracker_.keyPressed(event.detail);
     if (type == XI_RawButtonPress) tracker_.buttonPressed(event.detail);
     if (type == XI_RawButtonRelease) tracker_.buttonReleased(event.detail);
   }

@@ -37,7 +37,10 @@ void InputTracker::setModifiers(unsigned heldModifiers, unsigned lockedModifiers
   flags_ = flagsFromModifiers(heldModifiers, lockedModifiers);
 }
 
-void InputTracker::keyPressed() { ++counts_[slot(CountedEvent::keyDown)]; }
+void InputTracker::keyPressed(int keycode) {
+  if (keycode >= 0 && keycode < 256 && modifierKeys_.test(static_cast<std::size_t>(keycode))) return;
+  ++counts_[slot(CountedEvent::keyDown)];
+}
 
 void InputTracker::buttonPressed(int button) {
   CountedEvent type = CountedEvent::otherMouseDown;

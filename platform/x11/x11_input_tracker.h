@@ -3,6 +3,7 @@
 // keyboard extension's state notifications, and key presses, button presses and scrolls
 // from XInput2 raw events. Nothing here talks to the server, so it is tested on its own.
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "platform/input_state.h"
@@ -18,7 +19,11 @@ std::uint64_t flagsFromModifiers(unsigned heldModifiers, unsigned lockedModifier
 class InputTracker {
  public:
   void setModifiers(unsigned heldModifiers, unsigned lockedModifiers);
-  void keyPressed();
+  // The keys bound to modifiers (Shift, Control, Alt, Super, the locks). Their presses only
+  // change the modifier state: like the system's own counter, the key-press count leaves
+  // them out, or every tap of the shortcut would look like typing.
+  void setModifierKeys(const std::bitset<256>& keycodes) { modifierKeys_ = keycodes; }
+  void keyPressed(int keycode);
   // X button numbers: 1 left, 2 middle, 3 right, 4 to 7 the wheels, 8 and up extra buttons.
   void buttonPressed(int button);
   void buttonReleased(int button);
@@ -33,6 +38,7 @@ class InputTracker {
   std::uint64_t flags_ = 0;
   std::array<std::uint32_t, 6> counts_{};  // by CountedEvent
   std::array<bool, 3> held_{};             // left, right, center
+  std::bitset<256> modifierKeys_;
 };
 
 }  // namespace qh::platform::x11

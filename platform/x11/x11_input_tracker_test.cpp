@@ -33,7 +33,10 @@ TEST(X11InputTracker, ModifierStateBecomesTheToolsFlags) {
 TEST(X11InputTracker, ButtonsAreCountedByKindAndHeldUntilReleased) {
   InputTracker tracker;
   for (int button : {1, 1, 3, 2, 8, 4, 5, 6, 7}) tracker.buttonPressed(button);
-  tracker.keyPressed();
+  std::bitset<256> modifierKeys;
+  modifierKeys.set(50).set(64);  // Shift_L and Alt_L on a common keymap
+  tracker.setModifierKeys(modifierKeys);
+  for (int keycode : {50, 64, 38, 50}) tracker.keyPressed(keycode);
   EXPECT_EQ(tracker.count(CountedEvent::leftMouseDown), 2u);
   EXPECT_EQ(tracker.count(CountedEvent::rightMouseDown), 1u);
   EXPECT_EQ(tracker.count(CountedEvent::otherMouseDown), 2u);
