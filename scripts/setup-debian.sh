@@ -8,6 +8,9 @@ packages=(
   nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libicu-dev libpng-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+  # The X11 backend, and the X server, window manager and programs its tests run.
+  libx11-dev libxi-dev libxcomposite-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev libxss-dev
+  xvfb openbox xdotool xterm zenity scrot x11-utils
 )
 
 missing=()
