@@ -1,13 +1,17 @@
 // The global input state on X11, followed from events on a connection of its own: the
 // keyboard extension announces every change of the modifier state, and XInput2 raw events
 // on the root window report every key press, button press and scroll of every device,
-// whichever window they go to. Each question drains what has arrived without a round trip,
-// so an idle watcher costs almost nothing. Secure text entry does not exist on X: it is
-// reported off.
+// whichever window they go to. A thread of its own sleeps on the connection and applies each
+// event as it arrives, so a question only reads the state under a lock: no request, no system
+// call, and an idle watcher's polls cost next to nothing. Secure text entry does not exist on
+// X: it is reported off.
 #include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 
+#include <poll.h>
+
 #include <mutex>
+#include <thread>
 
 #include "platform/input_state.h"
 #include "platform/x11/x11_display.h"
@@ -25,10 +29,25 @@ class X11InputState final : public InputState {
 
  private:
   x11::InputTracker current() {
+    std::call_once(started_, [this] {
+      std::lock_guard lock(mutex_);
+      start();
+      if (dpy_) std::thread([this] { follow(); }).detach();
+    });
     std::lock_guard lock(mutex_);
-    std::call_once(started_, [this] { start(); });
-    drain();
     return tracker_;
+  }
+
+  // Runs for the life of the process on its own connection, which no other thread touches.
+  [[noreturn]] void follow() {
+    for (;;) {
+      {
+        std::lock_guard lock(mutex_);
+        drain();
+      }
+      pollfd connection{ConnectionNumber(dpy_), POLLIN, 0};
+      poll(&connection, 1, -1);
+    }
   }
 
   void start() {
@@ -81,8 +100,8 @@ class X11InputState final : public InputState {
     tracker_.setButtonHeld(MouseButton::right, mask & Button3Mask);
   }
 
+  // Applies every event that has arrived; reads the connection without waiting.
   void drain() {
-    if (!dpy_) return;
     while (XPending(dpy_)) {
       XEvent event;
       XNextEvent(dpy_, &event);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/x11/x11_properties.h"
+#include "platform/x11/x11_window_cover.h"
 
 namespace qh::platform::x11 {
 namespace {
@@ -32,13 +33,14 @@ bool compositingManagerRuns(Display* dpy) {
   return XGetSelectionOwner(dpy, atom(dpy, selection.c_str())) != None;
 }
 
-// Whether a damage notification arrives before `deadline`; other events are dropped.
-bool damageArrives(Display* dpy, int damageEvent, Clock::time_point deadline) {
+// Whether a damage notification about the app's drawing arrives before `deadline`: one the
+// server sent while handling request `firstSerial` or a later one. Other events are dropped.
+bool damageArrives(Display* dpy, int damageEvent, unsigned long firstSerial, Clock::time_point deadline) {
   for (;;) {
     while (XPending(dpy)) {
       XEvent event;
       XNextEvent(dpy, &event);
-      if (event.type == damageEvent + XDamageNotify) return true;
+      if (event.type == damageEvent + XDamageNotify && event.xany.serial >= firstSerial) return true;
     }
     const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return false;
@@ -49,22 +51,41 @@ bool damageArrives(Display* dpy, int damageEvent, Clock::time_point deadline) {
 
 // Redirects the window, makes the app repaint all of it, and waits for that repaint. The
 // damage record is created after the exposure request, so the server's own clearing of the
-// background never counts as the app's drawing.
+// background never counts as the app's drawing; and a new record reports the whole window
+// at once, so it is emptied straight away and only reports after that count. (Counting the
+// creation's report ended the wait before the app had drawn anything, and a toolkit that
+// repaints a few milliseconds later was read half drawn.)
 void redirectAndAwaitRepaint(Display* dpy, Window window) {
   int damageEvent = 0, damageError = 0;
   if (!XDamageQueryExtension(dpy, &damageEvent, &damageError)) return;
   XCompositeRedirectWindow(dpy, window, CompositeRedirectAutomatic);
   XClearArea(dpy, window, 0, 0, 0, 0, True);
   const Damage damage = XDamageCreate(dpy, window, XDamageReportNonEmpty);
+  const unsigned long appDrawingFrom = NextRequest(dpy);
+  XDamageSubtract(dpy, damage, None, None);
   XFlush(dpy);
   const auto start = Clock::now();
-  if (damageArrives(dpy, damageEvent, start + FIRST_PAINT_LIMIT)) {
+  if (damageArrives(dpy, damageEvent, appDrawingFrom, start + FIRST_PAINT_LIMIT)) {
     do {
       XDamageSubtract(dpy, damage, None, None);
       XFlush(dpy);
-    } while (Clock::now() - start < PAINT_LIMIT && damageArrives(dpy, damageEvent, Clock::now() + PAINT_QUIET));
+    } while (Clock::now() - start < PAINT_LIMIT &&
+             damageArrives(dpy, damageEvent, appDrawingFrom, Clock::now() + PAINT_QUIET));
   }
   XDamageDestroy(dpy, damage);
+}
+
+// One row of 32-bit pixels to opaque RGBA; `channel(pixel, 0|1|2)` picks red, green, blue.
+template <typename Channel>
+void convertRow(const unsigned char* in, std::uint8_t* out, int width, Channel channel) {
+  for (int x = 0; x < width; ++x) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, in + static_cast<std::size_t>(x) * 4, 4);
+    out[x * 4 + 0] = channel(pixel, 0);
+    out[x * 4 + 1] = channel(pixel, 1);
+    out[x * 4 + 2] = channel(pixel, 2);
+    out[x * 4 + 3] = 255;
+  }
 }
 
 Image convert(const XImage& image) {
@@ -114,18 +135,24 @@ std::optional<Image> readThroughRequest(Display* dpy, Window window, const XWind
 Image rgbaFromPixels(const unsigned char* data, int width, int height, int bytesPerLine, unsigned long redMask,
                      unsigned long greenMask, unsigned long blueMask) {
   Image out = Image::blank(width, height);
+  // The usual layout (red, green, blue from the high byte down) gets shifts the compiler
+  // knows, which lets it convert many pixels at once: a third of the time per capture.
+  const bool usual = redMask == 0xff0000 && greenMask == 0xff00 && blueMask == 0xff;
   const int redShift = std::countr_zero(redMask), greenShift = std::countr_zero(greenMask),
             blueShift = std::countr_zero(blueMask);
   for (int y = 0; y < height; ++y) {
     const unsigned char* in = data + static_cast<std::size_t>(y) * static_cast<std::size_t>(bytesPerLine);
     std::uint8_t* row = out.row(y);
-    for (int x = 0; x < width; ++x) {
-      std::uint32_t pixel;
-      std::memcpy(&pixel, in + static_cast<std::size_t>(x) * 4, 4);
-      row[x * 4 + 0] = static_cast<std::uint8_t>((pixel & redMask) >> redShift);
-      row[x * 4 + 1] = static_cast<std::uint8_t>((pixel & greenMask) >> greenShift);
-      row[x * 4 + 2] = static_cast<std::uint8_t>((pixel & blueMask) >> blueShift);
-      row[x * 4 + 3] = 255;
+    if (usual) {
+      convertRow(in, row, width, [](std::uint32_t pixel, int channel) {
+        return static_cast<std::uint8_t>(pixel >> (16 - 8 * channel));
+      });
+    } else {
+      convertRow(in, row, width, [&](std::uint32_t pixel, int channel) {
+        const unsigned long mask = channel == 0 ? redMask : channel == 1 ? greenMask : blueMask;
+        const int shift = channel == 0 ? redShift : channel == 1 ? greenShift : blueShift;
+        return static_cast<std::uint8_t>((pixel & mask) >> shift);
+      });
     }
   }
   return out;
@@ -135,7 +162,9 @@ std::optional<Image> windowPixels(Display* dpy, Window window) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(dpy, window, &attributes) || attributes.map_state != IsViewable) return std::nullopt;
   if (attributes.width <= 0 || attributes.height <= 0) return std::nullopt;
-  if (!compositingManagerRuns(dpy)) redirectAndAwaitRepaint(dpy, window);
+  // A compositing manager keeps every window's pixels off screen already; a window nothing
+  // covers shows its own on screen. Only the rest wait for a repaint.
+  if (!compositingManagerRuns(dpy) && !uncoveredOnScreen(dpy, window)) redirectAndAwaitRepaint(dpy, window);
   // Redirection may have raced with the window's unmapping: a window gone meanwhile gives
   // the server's error, and no picture.
   if (!XGetWindowAttributes(dpy, window, &attributes) || attributes.map_state != IsViewable) return std::nullopt;

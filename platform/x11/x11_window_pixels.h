@@ -1,8 +1,9 @@
 #pragma once
-// One window's own pixels on X11, whatever covers it. Without a compositing manager the
-// window is first redirected to off-screen storage, asked to repaint, and read once the
-// repaint has arrived (the Damage extension tells when); with one it is already there. The
-// pixels come through shared memory where the server offers it.
+// One window's own pixels on X11, whatever covers it. A window that nothing covers is read
+// from the screen; otherwise, without a compositing manager, it is first redirected to
+// off-screen storage, asked to repaint, and read once the repaint has arrived (the Damage
+// extension tells when); with one its pixels are off screen already. The pixels come
+// through shared memory where the server offers it.
 #include <X11/Xlib.h>
 
 #include <optional>

@@ -92,6 +92,39 @@ Window ownWindow(Display* dpy, int x, int y, unsigned width, unsigned height, un
   return window;
 }
 
+// A GTK window repaints a few milliseconds after it is exposed: the covered capture must
+// wait for that repaint, not take the window half drawn. The cover never takes the focus,
+// so GTK draws the dialog the same (focused) way both times.
+TEST(X11Capture, CoveredGtkWindowGivesItsOwnPixels) {
+  XSession session;
+  const pid_t zenity = session.start({"zenity", "--info", "--text", "Quillaven sees this dialog", "--width", "500",
+                                      "--height", "300"});
+  const Window window = session.waitForWindow(zenity);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(session.waitUntilActive(window));
+  usleep(500'000);  // past the dialog's first frames
+  const auto uncovered = capture(session, "Zenity", false);
+  ASSERT_EQ(uncovered.line["ok"], true) << uncovered.line;
+
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = 0xff0000;
+  Display* dpy = session.dpy();
+  const auto& bounds = uncovered.line["bounds"];
+  const Window cover = XCreateWindow(dpy, DefaultRootWindow(dpy), bounds["x"].get<int>() + 20,
+                                     bounds["y"].get<int>() + 20, 300, 200, 0, CopyFromParent, InputOutput,
+                                     CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(dpy, cover);
+  XSync(dpy, False);
+  ASSERT_TRUE(session.waitUntilViewable(cover, true));
+  for (int i = 0; i < 3; ++i) {  // each capture redirects afresh and waits for its own repaint
+    const auto covered = capture(session, "Zenity", false);
+    ASSERT_EQ(covered.line["ok"], true) << covered.line;
+    EXPECT_EQ(covered.line["bounds"], bounds);
+    EXPECT_EQ(differingPixels(covered.pixels, uncovered.pixels), 0u) << "capture " << i;
+  }
+}
+
 TEST(X11Capture, PicksTheFocusedWindowOfTheApp) {
   XSession session;
   Display* dpy = session.dpy();
