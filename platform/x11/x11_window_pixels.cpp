@@ -75,19 +75,6 @@ void redirectAndAwaitRepaint(Display* dpy, Window window) {
   XDamageDestroy(dpy, damage);
 }
 
-// One row of 32-bit pixels to opaque RGBA; `channel(pixel, 0|1|2)` picks red, green, blue.
-template <typename Channel>
-void convertRow(const unsigned char* in, std::uint8_t* out, int width, Channel channel) {
-  for (int x = 0; x < width; ++x) {
-    std::uint32_t pixel;
-    std::memcpy(&pixel, in + static_cast<std::size_t>(x) * 4, 4);
-    out[x * 4 + 0] = channel(pixel, 0);
-    out[x * 4 + 1] = channel(pixel, 1);
-    out[x * 4 + 2] = channel(pixel, 2);
-    out[x * 4 + 3] = 255;
-  }
-}
-
 Image convert(const XImage& image) {
   return rgbaFromPixels(reinterpret_cast<const unsigned char*>(image.data), image.width, image.height,
                         image.bytes_per_line, image.red_mask, image.green_mask, image.blue_mask);
@@ -135,24 +122,18 @@ std::optional<Image> readThroughRequest(Display* dpy, Window window, const XWind
 Image rgbaFromPixels(const unsigned char* data, int width, int height, int bytesPerLine, unsigned long redMask,
                      unsigned long greenMask, unsigned long blueMask) {
   Image out = Image::blank(width, height);
-  // The usual layout (red, green, blue from the high byte down) gets shifts the compiler
-  // knows, which lets it convert many pixels at once: a third of the time per capture.
-  const bool usual = redMask == 0xff0000 && greenMask == 0xff00 && blueMask == 0xff;
   const int redShift = std::countr_zero(redMask), greenShift = std::countr_zero(greenMask),
             blueShift = std::countr_zero(blueMask);
   for (int y = 0; y < height; ++y) {
     const unsigned char* in = data + static_cast<std::size_t>(y) * static_cast<std::size_t>(bytesPerLine);
     std::uint8_t* row = out.row(y);
-    if (usual) {
-      convertRow(in, row, width, [](std::uint32_t pixel, int channel) {
-        return static_cast<std::uint8_t>(pixel >> (16 - 8 * channel));
-      });
-    } else {
-      convertRow(in, row, width, [&](std::uint32_t pixel, int channel) {
-        const unsigned long mask = channel == 0 ? redMask : channel == 1 ? greenMask : blueMask;
-        const int shift = channel == 0 ? redShift : channel == 1 ? greenShift : blueShift;
-        return static_cast<std::uint8_t>((pixel & mask) >> shift);
-      });
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t pixel;
+      std::memcpy(&pixel, in + static_cast<std::size_t>(x) * 4, 4);
+      row[x * 4 + 0] = static_cast<std::uint8_t>((pixel & redMask) >> redShift);
+      row[x * 4 + 1] = static_cast<std::uint8_t>((pixel & greenMask) >> greenShift);
+      row[x * 4 + 2] = static_cast<std::uint8_t>((pixel & blueMask) >> blueShift);
+      row[x * 4 + 3] = 255;
     }
   }
   return out;
