@@ -12,6 +12,9 @@ packages=(
   libpixman-1-dev libfreetype-dev libexpat1-dev libbrotli-dev libbz2-dev zlib1g-dev
   # Start-up benchmark (bench/startup.sh).
   hyperfine time
+  # The X11 backend, and the X server, window manager and programs its tests run.
+  libx11-dev libxi-dev libxcomposite-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev libxss-dev
+  xvfb openbox xdotool xterm zenity scrot x11-utils
 )
 
 missing=()

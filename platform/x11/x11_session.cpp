@@ -1,0 +1,31 @@
+#include "platform/x11/x11_session.h"
+
+#include <X11/extensions/scrnsaver.h>
+
+#include "platform/x11/x11_properties.h"
+
+namespace qh::platform::x11 {
+namespace {
+
+bool lockerHasLocked(Display* dpy) {
+  const auto status = firstLong(dpy, DefaultRootWindow(dpy), "_SCREENSAVER_STATUS");
+  return status && *status == atom(dpy, "LOCK");
+}
+
+bool screenSaverOn(Display* dpy) {
+  int eventBase = 0, errorBase = 0;
+  if (!XScreenSaverQueryExtension(dpy, &eventBase, &errorBase)) return false;
+  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  if (!info) return false;
+  const bool on = XScreenSaverQueryInfo(dpy, DefaultRootWindow(dpy), info) && info->state == ScreenSaverOn;
+  XFree(info);
+  return on;
+}
+
+}  // namespace
+
+nlohmann::json sessionDictionary(Display* dpy) {
+  return {{"CGSSessionScreenIsLocked", lockerHasLocked(dpy) || screenSaverOn(dpy)}};
+}
+
+}  // namespace qh::platform::x11

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Demonstration of the X11 build on a private Xvfb with openbox and real programs: status,
+# the app under a point, and the capture of an xterm covered by a zenity dialog, saved as
+# PNG beside its JSON line. Usage: scripts/demo-x11.sh [output dir]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$(mktemp -d)}
+mkdir -p "$out"
+helper=$root/build-x11/quillaven-helper
+[ -x "$helper" ] || bash "$root/scripts/build.sh" "$root/build-x11" -DQUILLAVEN_PLATFORM=x11
+pids=()
+trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
+
+Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp -noreset > "$out/display" 2>/dev/null &
+pids+=($!)
+until [ -s "$out/display" ]; do sleep 0.05; done
+export DISPLAY=":$(head -1 "$out/display")"
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+xterm -class DemoTerm -geometry 70x20+40+40 -fa 'DejaVu Sans Mono' -fs 11 -bg '#1d2b3a' -fg '#f0d060' \
+  -e sh -c 'printf "\033[?25lquillaven-helper on X11\n\n"; uname -sr; date; exec sleep 600' &
+pids+=($!)
+xdotool search --sync --onlyvisible --class DemoTerm >/dev/null
+zenity --info --text "This dialog covers the terminal." --width 420 --height 160 >/dev/null 2>&1 &
+pids+=($!)
+xdotool search --sync --onlyvisible --class Zenity >/dev/null
+sleep 0.5
+
+echo "On $DISPLAY with openbox: an xterm (class DemoTerm), a zenity dialog in front of it."
+echo "--computer-status:"
+"$helper" --computer-status
+echo "--computer-point at (60, 70), the terminal's corner, and at (1200, 760), the bare root:"
+echo '{"x":60,"y":70}' | "$helper" --computer-point
+echo '{"x":1200,"y":760}' | "$helper" --computer-point
+echo "--computer-capture of the covered terminal (in the background):"
+echo '{"display":{"x":0,"y":0,"width":1280,"height":800},"bundleId":"DemoTerm","maxEdge":1456,"background":true}' \
+  | "$helper" --computer-capture > "$out/capture.json"
+sed -E 's/"imageBase64":"[^"]{40}[^"]*"/"imageBase64":"…"/' "$out/capture.json"
+sed -E 's/.*"imageBase64":"([^"]*)".*/\1/; s#\\/#/#g' "$out/capture.json" | base64 -d > "$out/capture.png"
+echo "The terminal's own pixels, without the dialog: $out/capture.png beside $out/capture.json"

@@ -1,0 +1,24 @@
+# Tests of the X11 build. Unit tests that run on the simulated desktop belong to the sim
+# build; the rest of the unit tests, the backend's own among them, run here too. The
+# end-to-end tests start their own X server and window manager.
+set(x11_unit_test_sources)
+foreach(src IN LISTS unit_test_sources)
+  file(STRINGS ${src} sim_includes REGEX "platform/sim/")
+  if(NOT sim_includes)
+    list(APPEND x11_unit_test_sources ${src})
+  endif()
+endforeach()
+add_executable(unit_tests ${x11_unit_test_sources})
+target_link_libraries(unit_tests PRIVATE quillaven GTest::gtest GTest::gtest_main)
+gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST)
+
+file(GLOB x11_e2e_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/x11/*.cpp)
+add_executable(x11_e2e_tests ${x11_e2e_sources} harness.cpp png_pixels.cpp)
+target_link_libraries(x11_e2e_tests PRIVATE GTest::gtest GTest::gtest_main nlohmann_json::nlohmann_json
+                      Threads::Threads PNG::PNG PkgConfig::X11_BACKEND)
+target_include_directories(x11_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR})
+add_dependencies(x11_e2e_tests quillaven-helper)
+target_compile_definitions(x11_e2e_tests PRIVATE QH_BINARY="$<TARGET_FILE:quillaven-helper>"
+                           QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+# Each test starts its own X server: they may run side by side, but take a few seconds.
+gtest_discover_tests(x11_e2e_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)

@@ -1,0 +1,92 @@
+// The watcher on a real X server, the person played by xdotool on the core devices.
+#include <gtest/gtest.h>
+
+#include "tests/x11/x_programs.h"
+
+#include <unistd.h>
+
+namespace qh::test {
+namespace {
+
+// A watcher in the session, past its "owner" line.
+struct Watcher {
+  Sandbox sandbox;
+  Process process;
+  explicit Watcher(const XSession& session)
+      : process(Options{.args = {"--lock", sandbox.path("lock")}, .env = {session.displayEnv()}}) {
+    const auto owner = process.nextLine();
+    EXPECT_TRUE(owner && (*owner)["type"] == "owner");
+  }
+};
+
+std::vector<std::string> xdotool(std::vector<std::string> actions) {
+  actions.insert(actions.begin(), "xdotool");
+  return actions;
+}
+
+const std::vector<std::string> TAP = {"keydown", "shift", "keydown", "alt", "sleep", "0.12", "keyup", "alt",
+                                      "keyup", "shift"};
+
+TEST(X11Watcher, TapsAreChordsUnlessOtherInputComesBetween) {
+  XSession session;
+  ASSERT_NE(session.waitForWindow(startXterm(session, "XTerm", "60x20+40+50")), 0u);
+  Watcher watcher(session);
+  struct Case {
+    const char* what;
+    std::vector<std::string> actions;
+    bool chord;
+  };
+  const Case cases[] = {
+      {"clean tap", TAP, true},
+      {"key in between", {"keydown", "shift", "keydown", "alt", "key", "a", "keyup", "alt", "keyup", "shift"}, false},
+      {"click in between", {"keydown", "shift", "keydown", "alt", "click", "1", "keyup", "alt", "keyup", "shift"}, false},
+      {"scroll in between", {"keydown", "shift", "keydown", "alt", "click", "5", "keyup", "alt", "keyup", "shift"}, false},
+      {"Control with it", {"keydown", "ctrl", "keydown", "shift", "keydown", "alt", "keyup", "alt", "keyup", "shift",
+                           "keyup", "ctrl"}, false},
+      {"clean tap again", TAP, true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(session.run(xdotool(c.actions)), 0) << c.what;
+    const auto line = watcher.process.nextLine(c.chord ? 5 : 0.8);
+    if (c.chord) {
+      ASSERT_TRUE(line) << c.what;
+      EXPECT_EQ((*line)["type"], "chord") << c.what;
+      EXPECT_GE((*line)["holdMs"].get<int>(), 100) << c.what;
+    } else {
+      EXPECT_FALSE(line) << c.what << ": " << line->dump();
+    }
+    usleep(400'000);  // past the shortest gap between two taps
+  }
+}
+
+TEST(X11Watcher, LockedScreenHoldsTheTapBack) {
+  XSession session;
+  Display* dpy = session.dpy();
+  Watcher watcher(session);
+  // A screen locker announces the lock on the root window.
+  const long lock[] = {static_cast<long>(XInternAtom(dpy, "LOCK", False)), 0, 0};
+  XChangeProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_SCREENSAVER_STATUS", False),
+                  XInternAtom(dpy, "INTEGER", False), 32, PropModeReplace, reinterpret_cast<const unsigned char*>(lock),
+                  3);
+  XSync(dpy, False);
+  ASSERT_EQ(session.run(xdotool(TAP)), 0);
+  EXPECT_EQ(watcher.process.nextLine(), json({{"type", "suppressed"}, {"reason", "screen-locked"}}));
+}
+
+TEST(X11Watcher, RemoteDesktopClientInFrontHoldsTheTapBack) {
+  XSession session;
+  ASSERT_NE(session.waitForWindow(startXterm(session, "org.remmina.Remmina", "60x20+40+50")), 0u);
+  Watcher watcher(session);
+  ASSERT_EQ(session.run(xdotool(TAP)), 0);
+  EXPECT_EQ(watcher.process.nextLine(), json({{"type", "suppressed"}, {"reason", "remote-desktop:org.remmina.Remmina"}}));
+  // Another app in front: the tap counts again.
+  ASSERT_NE(session.waitForWindow(startXterm(session, "XTerm", "40x10+400+300")), 0u);
+  usleep(400'000);
+  ASSERT_EQ(session.run(xdotool(TAP)), 0);
+  const auto line = watcher.process.nextLine();
+  ASSERT_TRUE(line);
+  EXPECT_EQ((*line)["type"], "chord");
+}
+
+}  // namespace
+}  // namespace qh::test
