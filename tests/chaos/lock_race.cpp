@@ -25,6 +25,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -220,13 +221,13 @@ class LockRace {
   void checkLocks() {
     const auto atPath = fileAt(lockPath_);
     if (!atPath) return;
-    lockFiles_.insert(atPath->inode);
+    lockFiles_.insert({atPath->device, atPath->inode});
     const auto holders = holdersOf(heldFlocks(), *atPath);
     ++lockSamples_;
     if (holders.size() > 1) violation(std::to_string(holders.size()) + " processes hold a flock on the file at the path");
   }
 
-  bool isLockFile(const FileId& file) const { return lockFiles_.count(file.inode) != 0; }
+  bool isLockFile(const FileId& file) const { return lockFiles_.count({file.device, file.inode}) != 0; }
 
   void checkDescriptors() {
     for (const auto& watcher : watchers_) {
@@ -352,7 +353,7 @@ class LockRace {
   std::string lockPath_;
   std::mt19937 random_;
   std::vector<Watcher> watchers_;
-  std::set<std::uint64_t> lockFiles_;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> lockFiles_;  // every file seen at the path
   std::optional<Takeover> takeover_;
   double nextChaosMs_ = 0, nextDescriptorCheckMs_ = 0;
   double lastKillMs_ = -1e18, lastPathChangeMs_ = -1e18, lastDeathMs_ = -1e18;

@@ -30,7 +30,8 @@ std::vector<std::string> entriesOf(const std::string& dir) {
   return names;
 }
 
-bool closeOnExecIn(const std::string& fdinfo) {
+// Absent when the descriptor was closed meanwhile.
+std::optional<bool> closeOnExecIn(const std::string& fdinfo) {
   std::ifstream in(fdinfo);
   std::string key;
   while (in >> key) {
@@ -40,7 +41,7 @@ bool closeOnExecIn(const std::string& fdinfo) {
       return (std::stoul(octal, nullptr, 8) & O_CLOEXEC) != 0;
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -89,7 +90,10 @@ std::vector<OpenDescriptor> openFiles(pid_t pid) {
     struct stat info {};
     // stat follows the link to the open file, also to one no longer at any path.
     if (stat((base + "/fd/" + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    open.push_back({std::stoi(name), FileId{info.st_dev, info.st_ino}, closeOnExecIn(base + "/fdinfo/" + name)});
+    const auto closeOnExec = closeOnExecIn(base + "/fdinfo/" + name);
+    // A descriptor closed (and perhaps reused) between the two reads says nothing.
+    if (!closeOnExec) continue;
+    open.push_back({std::stoi(name), FileId{info.st_dev, info.st_ino}, *closeOnExec});
   }
   return open;
 }

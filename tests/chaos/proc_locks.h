@@ -39,7 +39,8 @@ struct OpenDescriptor {
   bool closeOnExec = false;
 };
 
-// The descriptors of `pid` that are open on regular files (an ended process has none).
+// The descriptors of `pid` that are open on regular files (an ended process has none);
+// one closed while it is being read is left out.
 std::vector<OpenDescriptor> openFiles(pid_t pid);
 
 // The direct children of `pid`, from every one of its threads.
