@@ -318,8 +318,10 @@ class LockRace {
     if (values.empty()) return {{"count", 0}};
     std::sort(values.begin(), values.end());
     auto at = [&](double q) { return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))]; };
+    const auto within100Ms = std::count_if(values.begin(), values.end(), [](double v) { return v <= 100; });
     return {{"count", values.size()}, {"minMs", values.front()}, {"medianMs", at(0.5)},
-            {"p90Ms", at(0.9)},       {"p99Ms", at(0.99)},        {"maxMs", values.back()}};
+            {"p90Ms", at(0.9)},       {"p99Ms", at(0.99)},        {"maxMs", values.back()},
+            {"within100Ms", within100Ms}};
   }
 
   void report() {
