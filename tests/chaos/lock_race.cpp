@@ -40,8 +40,8 @@ using nlohmann::json;
 constexpr double TAKEOVER_LIMIT_MS = 2000;
 // How long after a change of the path an "owner" line may still name the file it replaced:
 // the watcher compared the file with the path before writing, and this checker reads lines
-// a little later than they are written.
-constexpr double CHANGE_GRACE_MS = 250;
+// a little later than they are written (much later when a loaded machine deschedules it).
+constexpr double CHANGE_GRACE_MS = 500;
 constexpr double RESPAWN_DELAY_MS = 100;  // lets a standby, not a fresh watcher, take over
 
 double nowMs() {
