@@ -18,3 +18,4 @@ echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure --timeout 600)
 bash scripts/ci-x11.sh
+bash scripts/ci-tsan.sh

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "tests/harness.h"
@@ -172,6 +173,45 @@ TEST(Watcher, ReplacedAndLockedFileSendsTheWatcherBackToStandby) {
   first.closeInput();
   const auto rest = first.wait();
   EXPECT_EQ(types(rest.lines), std::vector<std::string>{"exit"});
+}
+
+// Whether some process holds the lock on the file now at `path` (a probe lock fails).
+bool fileAtPathIsLocked(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool busy = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  close(fd);
+  return busy;
+}
+
+TEST(Watcher, StandbyTakesTheFileNowAtThePathNotTheOneItWaitedFor) {
+  const struct {
+    const char* change;
+    bool replace;  // else the file is deleted
+  } cases[] = {{"replaced", true}, {"deleted", false}};
+  for (const auto& c : cases) {
+    Sandbox box;
+    const auto lock = box.path("lock");
+    Process first({.args = {"--lock", lock, "--label", "a"}, .desktopFile = box.writeDesktop(defaultDesktop())});
+    ASSERT_EQ(firstLine(first)["type"], "owner") << c.change;
+    Process second({.args = {"--lock", lock, "--label", "b"}, .desktopFile = box.writeDesktop(defaultDesktop())});
+    ASSERT_EQ(firstLine(second)["type"], "standby") << c.change;
+    if (c.replace) {
+      box.writeFile("fresh", "not the lock\n");
+      ASSERT_EQ(rename(box.path("fresh").c_str(), lock.c_str()), 0);
+    } else {
+      ASSERT_EQ(unlink(lock.c_str()), 0);
+    }
+    // The lock it waited for arrives on a file no longer at the path; owning that one
+    // would exclude nobody.
+    first.signal(SIGKILL);
+    EXPECT_EQ(second.nextLine().value_or(json()), json({{"type", "owner"}, {"pid", second.pid()}, {"label", "b"}}))
+        << c.change;
+    EXPECT_TRUE(fileAtPathIsLocked(lock)) << c.change;
+    EXPECT_EQ(json::parse(box.readFile(lock).value_or("null")), json({{"pid", second.pid()}, {"label", "b"}})) << c.change;
+    second.closeInput();
+    EXPECT_EQ(types(second.wait().lines), std::vector<std::string>{"exit"}) << c.change;
+  }
 }
 
 // Standard input stays open: closing it would race the lock failure to end the process.

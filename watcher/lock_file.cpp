@@ -89,23 +89,41 @@ int openLockFile(const std::string& path) {
   return fd;
 }
 
-int acquireOwnership(const std::string& path) {
-  const int fd = openLockFile(path);
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    auto standby = ownerLine();
-    standby["type"] = "standby";
-    standby["owner"] = currentOwner(path);
-    emit(standby);
-    while (flock(fd, LOCK_EX) != 0) {
-      if (errno == EINTR) continue;
-      emitAndEnd({{"type", "error"}, {"reason", "flock"}, {"errno", errno}}, STATUS_LOCK_FAILURE);
-    }
+namespace {
+void waitForLock(int fd) {
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    emitAndEnd({{"type", "error"}, {"reason", "flock"}, {"errno", errno}}, STATUS_LOCK_FAILURE);
   }
-  noteOwnership(fd);
-  auto owner = ownerLine();
-  owner["type"] = "owner";
-  emit(owner);
-  return fd;
+}
+}  // namespace
+
+int acquireOwnership(const std::string& path) {
+  bool announced = false;
+  for (;;) {
+    const int fd = openLockFile(path);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (!announced) {
+        auto standby = ownerLine();
+        standby["type"] = "standby";
+        standby["owner"] = currentOwner(path);
+        emit(standby);
+        announced = true;
+      }
+      waitForLock(fd);
+    }
+    // The file may have been removed or replaced while this process opened it or waited
+    // for it; a lock on a file no longer at the path excludes nobody, so it starts over
+    // on the file that is there now (quietly: it is still the same standby).
+    if (inode(fd) == inode(path)) {
+      noteOwnership(fd);
+      auto owner = ownerLine();
+      owner["type"] = "owner";
+      emit(owner);
+      return fd;
+    }
+    close(fd);
+  }
 }
 
 std::optional<int> renewOwnership(const std::string& path) {

@@ -21,7 +21,9 @@ std::string lockDirectory(const std::string& path);
 int openLockFile(const std::string& path);
 
 // The descriptor carrying the lock; writes "owner", or "standby" and later "owner".
-// Blocks as long as another process holds the lock.
+// Blocks as long as another process holds the lock. The lock it returns is on the file
+// at the path when it was taken: a file removed or replaced meanwhile is given up and the
+// one now at the path is locked instead.
 int acquireOwnership(const std::string& path);
 
 // The descriptor of the file now at the path, locked and recorded, when its lock could be

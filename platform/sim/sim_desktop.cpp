@@ -54,7 +54,7 @@ Desktop::Desktop(nlohmann::json document, std::string baseDir, Clock::time_point
 Desktop::Lock::Lock(Desktop& desktop) : desktop_(desktop) {
   desktop_.mutex_.lock();
   ++lockDepth;
-  auto due = desktop_.timeline_.applyDue(desktop_.state_, desktop_.elapsedMs(), desktop_.posts_);
+  auto due = desktop_.timeline_.applyDue(desktop_.state_, desktop_.progress());
   desktop_.pendingSignals_.insert(desktop_.pendingSignals_.end(), due.begin(), due.end());
 }
 
@@ -93,9 +93,18 @@ void Desktop::recordPost(const nlohmann::json& fields) {
   Lock lock(*this);
   ++posts_;
   journal_.record("post", fields, elapsedMs());
-  auto due = timeline_.applyDue(state_, elapsedMs(), posts_);
+  auto due = timeline_.applyDue(state_, progress());
   pendingSignals_.insert(pendingSignals_.end(), due.begin(), due.end());
 }
+
+void Desktop::countFrontmostRead() {
+  Lock lock(*this);
+  ++frontmostReads_;
+  auto due = timeline_.applyDue(state_, progress());
+  pendingSignals_.insert(pendingSignals_.end(), due.begin(), due.end());
+}
+
+TimelineProgress Desktop::progress() const { return {elapsedMs(), posts_, frontmostReads_}; }
 
 double Desktop::elapsedMs() const {
   return std::chrono::duration<double, std::milli>(Clock::now() - start_).count();

@@ -45,6 +45,9 @@ class Desktop {
   void record(std::string_view effect, const nlohmann::json& fields);
   // Records one event posted to a process and applies the entries that wait for it.
   void recordPost(const nlohmann::json& fields);
+  // Counts one look at the front app, about to be made, and applies the entries that wait
+  // for it: a change due before the Nth look is what that look sees.
+  void countFrontmostRead();
 
   double elapsedMs() const;
   std::uint64_t posts() const;
@@ -62,6 +65,7 @@ class Desktop {
     Desktop& desktop_;
   };
   void startSignalTimer();
+  TimelineProgress progress() const;  // with the desktop held
 
   nlohmann::json state_;
   std::string baseDir_;
@@ -69,6 +73,7 @@ class Desktop {
   Timeline timeline_;
   Journal journal_;
   std::uint64_t posts_ = 0;
+  std::uint64_t frontmostReads_ = 0;
   std::vector<int> pendingSignals_;
   mutable std::recursive_mutex mutex_;
 };

@@ -37,16 +37,36 @@ TEST(SimTimeline, EntriesApplyWhenDue) {
   });
 }
 
+TEST(SimTimeline, FrontmostReadTriggerChangesWhatThatReadSees) {
+  Desktop desktop({{"frontmost", 501},
+                   {"input", {{"counters", {{"keyDown", 0}}}}},
+                   {"timeline", json::array({{{"beforeFrontmostRead", 2}, {"patch", {{"frontmost", 777}}}},
+                                             {{"beforeFrontmostRead", 3}, {"bump", {{"keyDown", 1}}}}})}},
+                  ".", Desktop::Clock::now());
+  const auto front = [&desktop] {
+    desktop.countFrontmostRead();
+    return desktop.read([](const json& s) { return s["frontmost"].get<int>(); });
+  };
+  EXPECT_EQ(front(), 501);
+  desktop.recordPost({});  // posts do not count as looks
+  EXPECT_EQ(front(), 777);
+  desktop.read([](const json& s) { EXPECT_EQ(s["input"]["counters"]["keyDown"], 0u); });
+  front();
+  desktop.read([](const json& s) { EXPECT_EQ(s["input"]["counters"]["keyDown"], 1u); });
+}
+
 TEST(SimTimeline, MalformedEntriesAreNamed) {
   const struct {
     json timeline;
     std::string message;
   } cases[] = {
       {json::object(), "\"timeline\" must be an array"},
-      {json::array({{{"patch", json::object()}}}), "timeline[0]: needs exactly one of \"atMs\" and \"afterPosts\""},
+      {json::array({{{"patch", json::object()}}}), "timeline[0]: needs exactly one of \"atMs\", \"afterPosts\" and \"beforeFrontmostRead\""},
       {json::array({{{"atMs", 1}, {"afterPosts", 1}, {"signal", "TERM"}}}), "timeline[0]: needs exactly one of"},
       {json::array({{{"atMs", -1}, {"signal", "TERM"}}}), "\"atMs\" must be a number >= 0"},
       {json::array({{{"afterPosts", 0}, {"signal", "TERM"}}}), "\"afterPosts\" must be a whole number >= 1"},
+      {json::array({{{"beforeFrontmostRead", 1.5}, {"signal", "TERM"}}}), "\"beforeFrontmostRead\" must be a whole number >= 1"},
+      {json::array({{{"beforeFrontmostRead", 1}, {"afterPosts", 1}, {"signal", "TERM"}}}), "needs exactly one of"},
       {json::array({{{"atMs", 1}}}), "needs a \"patch\", a \"bump\" or a \"signal\""},
       {json::array({{{"atMs", 1}, {"bump", {{"keydown", 1}}}}}), "unknown counter \"keydown\""},
       {json::array({{{"atMs", 1}}, {{"atMs", 1}, {"signal", "SIGTERM"}}}), "timeline[0]"},

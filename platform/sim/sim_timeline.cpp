@@ -12,20 +12,34 @@ std::invalid_argument badEntry(std::size_t index, const std::string& why) {
   return std::invalid_argument("timeline[" + std::to_string(index) + "]: " + why);
 }
 
+std::uint64_t countTrigger(const nlohmann::json& item, const std::string& key, std::size_t index) {
+  const auto& count = item[key];
+  if (!count.is_number_integer() || count.get<std::int64_t>() <= 0)
+    throw badEntry(index, "\"" + key + "\" must be a whole number >= 1");
+  return count.get<std::uint64_t>();
+}
+
+bool isDue(const TimelineEntry& entry, const TimelineProgress& progress) {
+  if (entry.atMs) return progress.nowMs >= *entry.atMs;
+  if (entry.afterPosts) return progress.posts >= *entry.afterPosts;
+  return progress.frontmostReads >= *entry.beforeFrontmostRead;
+}
+
 TimelineEntry readEntry(const nlohmann::json& item, std::size_t index) {
   if (!item.is_object()) throw badEntry(index, "must be an object");
   TimelineEntry entry;
-  const bool timed = item.contains("atMs"), counted = item.contains("afterPosts");
-  if (timed == counted) throw badEntry(index, "needs exactly one of \"atMs\" and \"afterPosts\"");
-  if (timed) {
+  int triggers = 0;
+  for (const char* trigger : {"atMs", "afterPosts", "beforeFrontmostRead"}) triggers += item.contains(trigger) ? 1 : 0;
+  if (triggers != 1)
+    throw badEntry(index, "needs exactly one of \"atMs\", \"afterPosts\" and \"beforeFrontmostRead\"");
+  if (item.contains("atMs")) {
     const auto& at = item["atMs"];
     if (!at.is_number() || at.get<double>() < 0) throw badEntry(index, "\"atMs\" must be a number >= 0");
     entry.atMs = at.get<double>();
+  } else if (item.contains("afterPosts")) {
+    entry.afterPosts = countTrigger(item, "afterPosts", index);
   } else {
-    const auto& after = item["afterPosts"];
-    if (!after.is_number_integer() || after.get<std::int64_t>() <= 0)
-      throw badEntry(index, "\"afterPosts\" must be a whole number >= 1");
-    entry.afterPosts = after.get<std::uint64_t>();
+    entry.beforeFrontmostRead = countTrigger(item, "beforeFrontmostRead", index);
   }
   if (item.contains("patch")) entry.patch = item["patch"];
   if (item.contains("bump")) {
@@ -87,12 +101,11 @@ Timeline::Timeline(const nlohmann::json& entries) {
   for (std::size_t i = 0; i < entries.size(); ++i) entries_.push_back(readEntry(entries[i], i));
 }
 
-std::vector<int> Timeline::applyDue(nlohmann::json& state, double nowMs, std::uint64_t posts) {
+std::vector<int> Timeline::applyDue(nlohmann::json& state, const TimelineProgress& progress) {
   std::vector<int> signals;
   for (auto& entry : entries_) {
     if (entry.done) continue;
-    const bool due = entry.atMs ? nowMs >= *entry.atMs : posts >= *entry.afterPosts;
-    if (!due) continue;
+    if (!isDue(entry, progress)) continue;
     entry.done = true;
     if (entry.patch) state.merge_patch(*entry.patch);
     if (entry.bump) applyBump(state, *entry.bump);

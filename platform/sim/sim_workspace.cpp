@@ -45,6 +45,7 @@ class SimWorkspace final : public Workspace {
   }
 
   std::optional<RunningApp> frontmostApplication() override {
+    sim::desktop().countFrontmostRead();
     return sim::desktop().read([](const nlohmann::json& s) -> std::optional<RunningApp> {
       const auto& front = sim::valueAt(s, {"frontmost"});
       if (!front.is_number_integer()) return std::nullopt;
