@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libicu-dev libpng-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+  libicu-dev libpng-dev zlib1g-dev libdeflate-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
 )
 
 missing=()
