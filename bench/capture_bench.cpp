@@ -2,9 +2,14 @@
 // Retina-sized full-screen app) captured at maxEdge 1456, so 1456 × 819 pixels. Measures
 // each stage in process, the whole capture process as the host starts it, and ImageMagick's
 // convert resizing and encoding the same pixels, side by side.
+//
+// The stages split their work across the cores, so their CPU column is the whole process's
+// CPU time (every thread), and the child processes report theirs as "childCpuMs": on a
+// shared machine CPU times hold steady where wall times do not.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,8 +61,9 @@ const std::string& workDir() {
   return dir;
 }
 
-// Runs a program with standard input and output on files, and waits for it.
-bool runProgram(const std::vector<std::string>& args, const std::string& input, const std::string& output,
+// Runs a program with standard input and output on files, and waits for it. Answers the
+// CPU time it used in milliseconds, or a negative number when it failed.
+double runProgram(const std::vector<std::string>& args, const std::string& input, const std::string& output,
                 const std::vector<std::string>& extraEnv = {}) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
@@ -74,17 +80,27 @@ bool runProgram(const std::vector<std::string>& args, const std::string& input, 
   pid_t pid;
   const int error = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&files);
-  if (error != 0) return false;
+  if (error != 0) return -1;
   int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
+
+// The simulated window's content, drawn as the capture process draws it: part of the whole
+// process's time here, where a real system hands over the window's pixels.
+void SimulatedWindowContent(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(qh::sim::interfacePattern(WINDOW_WIDTH, WINDOW_HEIGHT));
+}
+BENCHMARK(SimulatedWindowContent)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void Downscale(benchmark::State& state) {
   const auto& source = window();
   for (auto _ : state) benchmark::DoNotOptimize(qh::scaleByArea(source, IMAGE_WIDTH, IMAGE_HEIGHT));
 }
-BENCHMARK(Downscale)->Unit(benchmark::kMillisecond);
+BENCHMARK(Downscale)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void PngEncode(benchmark::State& state) {
   std::size_t size = 0;
@@ -93,7 +109,14 @@ void PngEncode(benchmark::State& state) {
   state.counters["pngKiB"] = static_cast<double>(size) / 1024;
   state.counters["vsDefaultsSize"] = static_cast<double>(size) / static_cast<double>(defaults);
 }
-BENCHMARK(PngEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(PngEncode)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same encoding in one part on one core: its CPU time against the split one shows what
+// the split costs in total work.
+void PngEncodeOnePart(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(qh::encodePngInParts(frame(), 1));
+}
+BENCHMARK(PngEncodeOnePart)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void PngEncodeLibraryDefaults(benchmark::State& state) {
   std::size_t size = 0;
@@ -110,13 +133,17 @@ BENCHMARK(Base64)->Unit(benchmark::kMillisecond);
 // The whole capture as the host sees it: start the executable, request, one line, exit.
 void WholeCaptureProcess(benchmark::State& state) {
   const auto& dir = workDir();
+  double childCpu = 0;
   for (auto _ : state) {
-    if (!runProgram({QH_BINARY, "--computer-capture"}, dir + "/request.json", dir + "/capture.out",
-                    {"QUILLAVEN_SIM_DESKTOP=" + dir + "/desktop.json"})) {
+    const double used = runProgram({QH_BINARY, "--computer-capture"}, dir + "/request.json", dir + "/capture.out",
+                                   {"QUILLAVEN_SIM_DESKTOP=" + dir + "/desktop.json"});
+    if (used < 0) {
       state.SkipWithError("the capture process failed");
       return;
     }
+    childCpu += used;
   }
+  state.counters["childCpuMs"] = benchmark::Counter(childCpu, benchmark::Counter::kAvgIterations);
   std::ifstream out(dir + "/capture.out");
   std::string line;
   std::getline(out, line);
@@ -129,12 +156,16 @@ void ImageMagickConvert(benchmark::State& state) {
   const auto& dir = workDir();
   const std::vector<std::string> args = {"convert", "-size", "2912x1638", "-depth", "8", "rgba:" + dir + "/window.rgba",
                                          "-resize", "1456x819!", "png:" + dir + "/convert.png"};
+  double childCpu = 0;
   for (auto _ : state) {
-    if (!runProgram(args, "/dev/null", "/dev/null")) {
+    const double used = runProgram(args, "/dev/null", "/dev/null");
+    if (used < 0) {
       state.SkipWithError("convert is not installed or failed");
       return;
     }
+    childCpu += used;
   }
+  state.counters["childCpuMs"] = benchmark::Counter(childCpu, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(ImageMagickConvert)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,10 +3,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "capture/parallel_parts.h"
 
 namespace qh {
 namespace {
+
+// Below this many target bytes a second thread costs more than it saves.
+constexpr long SMALLEST_PART_BYTES = 128 * 1024;
+
+// Runs rowsOf(first, end) over the target's rows, split across the cores: every target
+// row depends only on the source, so the parts need nothing from each other.
+void overRowsInParallel(const Image& target, const std::function<void(int first, int end)>& rowsOf) {
+  const int parts = std::min(partsFor(static_cast<long>(target.rgba.size()), SMALLEST_PART_BYTES), target.height);
+  runInParallel(parts, [&](int part) {
+    rowsOf(static_cast<int>(partStart(target.height, parts, part)), static_cast<int>(partStart(target.height, parts, part + 1)));
+  });
+}
 
 // Weights are fixed-point fractions of one target pixel: they add up to exactly ONE, so a
 // flat area keeps its exact colour.
@@ -56,20 +71,37 @@ void scaleRow(const std::uint8_t* source, const std::vector<Span>& spans, std::u
   }
 }
 
-// Halving, by far the most frequent case (a high-resolution window at half size): each
-// value straight from its four sources, with a shift for the division.
+// One target pixel from the 2 × 2 source pixels in `top` and `bottom` (two RGBA pixels
+// each): every channel the rounded mean of its four values. The channels are spread over
+// 16-bit lanes, red and blue in one word, green and alpha in the other, so that the four
+// sums (at most 1022) never spill into a neighbour.
+inline std::uint32_t meanOfFour(std::uint64_t top, std::uint64_t bottom) {
+  constexpr std::uint64_t LANES = 0x00ff00ff00ff00ffull, ROUNDING = 0x0000000000020002ull;
+  const std::uint64_t redBlue = (top & LANES) + (bottom & LANES);
+  const std::uint64_t greenAlpha = (top >> 8 & LANES) + (bottom >> 8 & LANES);
+  // Add the right pixel's lanes to the left pixel's, round, divide by four.
+  const std::uint64_t rb = (redBlue + (redBlue >> 32) + ROUNDING) >> 2 & LANES;
+  const std::uint64_t ga = (greenAlpha + (greenAlpha >> 32) + ROUNDING) >> 2 & LANES;
+  return static_cast<std::uint32_t>(rb | ga << 8);
+}
+
+// Halving, by far the most frequent case (a high-resolution window at half size).
 Image halve(const Image& source, int width, int height) {
   Image target = Image::blank(width, height);
-  const std::size_t values = static_cast<std::size_t>(width) * 4;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* top = source.row(2 * y);
-    const std::uint8_t* bottom = source.row(2 * y + 1);
-    std::uint8_t* out = target.row(y);
-    for (std::size_t v = 0; v < values; ++v) {
-      const std::size_t at = (v & ~std::size_t{3}) * 2 + (v & 3);
-      out[v] = static_cast<std::uint8_t>((top[at] + top[at + 4] + bottom[at] + bottom[at + 4] + 2) >> 2);
+  overRowsInParallel(target, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const std::uint8_t* top = source.row(2 * y);
+      const std::uint8_t* bottom = source.row(2 * y + 1);
+      std::uint8_t* out = target.row(y);
+      for (int x = 0; x < width; ++x, top += 8, bottom += 8, out += 4) {
+        std::uint64_t upper, lower;
+        std::memcpy(&upper, top, sizeof upper);
+        std::memcpy(&lower, bottom, sizeof lower);
+        const std::uint32_t mean = meanOfFour(upper, lower);
+        std::memcpy(out, &mean, sizeof mean);
+      }
     }
-  }
+  });
   return target;
 }
 
@@ -80,24 +112,26 @@ Image scaleByWholeFactor(const Image& source, int width, int height) {
   if (kx == 2 && ky == 2) return halve(source, width, height);
   const std::uint32_t count = static_cast<std::uint32_t>(kx * ky);
   Image target = Image::blank(width, height);
-  std::vector<std::uint32_t> sum(static_cast<std::size_t>(source.width) * 4);
-  for (int y = 0; y < height; ++y) {
-    // Columns first: add up the block's rows, then each run of kx pixels.
-    std::fill(sum.begin(), sum.end(), 0);
-    for (int k = 0; k < ky; ++k) {
-      const std::uint8_t* in = source.row(y * ky + k);
-      for (std::size_t v = 0; v < sum.size(); ++v) sum[v] += in[v];
-    }
-    std::uint8_t* out = target.row(y);
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t* block = sum.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(kx) * 4;
-      for (int c = 0; c < 4; ++c) {
-        std::uint32_t total = 0;
-        for (int k = 0; k < kx; ++k) total += block[k * 4 + c];
-        out[x * 4 + c] = static_cast<std::uint8_t>((total + count / 2) / count);
+  overRowsInParallel(target, [&](int first, int end) {
+    std::vector<std::uint32_t> sum(static_cast<std::size_t>(source.width) * 4);
+    for (int y = first; y < end; ++y) {
+      // Columns first: add up the block's rows, then each run of kx pixels.
+      std::fill(sum.begin(), sum.end(), 0);
+      for (int k = 0; k < ky; ++k) {
+        const std::uint8_t* in = source.row(y * ky + k);
+        for (std::size_t v = 0; v < sum.size(); ++v) sum[v] += in[v];
+      }
+      std::uint8_t* out = target.row(y);
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t* block = sum.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(kx) * 4;
+        for (int c = 0; c < 4; ++c) {
+          std::uint32_t total = 0;
+          for (int k = 0; k < kx; ++k) total += block[k * 4 + c];
+          out[x * 4 + c] = static_cast<std::uint8_t>((total + count / 2) / count);
+        }
       }
     }
-  }
+  });
   return target;
 }
 
@@ -110,19 +144,21 @@ Image scaleByArea(const Image& source, int width, int height) {
   const auto columns = spansFor(source.width, width);
   const auto rows = spansFor(source.height, height);
   const std::size_t values = static_cast<std::size_t>(width) * 4;
-  std::vector<std::uint16_t> scaled(values);
-  std::vector<std::uint32_t> sum(values);
-  for (int y = 0; y < height; ++y) {
-    const Span& span = rows[static_cast<std::size_t>(y)];
-    std::fill(sum.begin(), sum.end(), ONE / 2 << 8);  // rounds the final shift to nearest
-    for (std::size_t k = 0; k < span.weights.size(); ++k) {
-      scaleRow(source.row(span.first + static_cast<int>(k)), columns, scaled.data());
-      const std::uint32_t weight = span.weights[k];
-      for (std::size_t v = 0; v < values; ++v) sum[v] += weight * scaled[v];
+  overRowsInParallel(target, [&](int first, int end) {
+    std::vector<std::uint16_t> scaled(values);
+    std::vector<std::uint32_t> sum(values);
+    for (int y = first; y < end; ++y) {
+      const Span& span = rows[static_cast<std::size_t>(y)];
+      std::fill(sum.begin(), sum.end(), ONE / 2 << 8);  // rounds the final shift to nearest
+      for (std::size_t k = 0; k < span.weights.size(); ++k) {
+        scaleRow(source.row(span.first + static_cast<int>(k)), columns, scaled.data());
+        const std::uint32_t weight = span.weights[k];
+        for (std::size_t v = 0; v < values; ++v) sum[v] += weight * scaled[v];
+      }
+      std::uint8_t* out = target.row(y);
+      for (std::size_t v = 0; v < values; ++v) out[v] = static_cast<std::uint8_t>(sum[v] >> (WEIGHT_BITS + 8));
     }
-    std::uint8_t* out = target.row(y);
-    for (std::size_t v = 0; v < values; ++v) out[v] = static_cast<std::uint8_t>(sum[v] >> (WEIGHT_BITS + 8));
-  }
+  });
   return target;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace qh {
 namespace {
 
@@ -48,20 +50,39 @@ TEST(ScaleByArea, ThinLinesAverageInsteadOfVanishing) {
   }
 }
 
-// Whole factors (2 and 3 here) take a shortcut that must give the plain rounded mean.
+// Whole factors (2 and 3 here) take a shortcut that must give the plain rounded mean, in
+// small pictures and in large ones whose rows are shared out between threads.
 TEST(ScaleByArea, WholeFactorsGiveTheRoundedMean) {
   for (int k : {2, 3}) {
-    Image source = Image::blank(2 * k, k);
-    for (std::size_t i = 0; i < source.rgba.size(); ++i) source.rgba[i] = static_cast<std::uint8_t>(i * 37 % 251);
-    const auto scaled = scaleByArea(source, 2, 1);
-    for (int x = 0; x < 2; ++x) {
-      for (int c = 0; c < 4; ++c) {
-        int total = 0;
-        for (int dy = 0; dy < k; ++dy)
-          for (int dx = 0; dx < k; ++dx) total += pixel(source, x * k + dx, dy)[c];
-        EXPECT_EQ(pixel(scaled, x, 0)[c], (total + k * k / 2) / (k * k)) << "factor " << k;
+    for (const auto& [w, h] : {std::pair{2, 1}, {3, 2}, {517, 301}}) {
+      Image source = Image::blank(w * k, h * k);
+      for (std::size_t i = 0; i < source.rgba.size(); ++i) source.rgba[i] = static_cast<std::uint8_t>(i * 37 % 251);
+      const auto scaled = scaleByArea(source, w, h);
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          for (int c = 0; c < 4; ++c) {
+            int total = 0;
+            for (int dy = 0; dy < k; ++dy)
+              for (int dx = 0; dx < k; ++dx) total += pixel(source, x * k + dx, y * k + dy)[c];
+            ASSERT_EQ(pixel(scaled, x, y)[c], (total + k * k / 2) / (k * k)) << "factor " << k << " at " << x << "," << y;
+          }
+        }
       }
     }
+  }
+}
+
+// A large reduction by a fractional ratio is shared out between threads by rows; every
+// row must come out as it does alone. Rows that are all alike must scale to one row.
+TEST(ScaleByArea, LargeFractionalReductionScalesEveryRowAlike) {
+  Image row = Image::blank(1001, 1);
+  for (std::size_t i = 0; i < row.rgba.size(); ++i) row.rgba[i] = static_cast<std::uint8_t>(i * 53 % 241);
+  Image source = Image::blank(1001, 1500);
+  for (int y = 0; y < source.height; ++y) std::copy(row.rgba.begin(), row.rgba.end(), source.row(y));
+  const auto alone = scaleByArea(row, 700, 1);
+  const auto scaled = scaleByArea(source, 700, 1049);
+  for (int y = 0; y < scaled.height; ++y) {
+    ASSERT_TRUE(std::equal(alone.rgba.begin(), alone.rgba.end(), scaled.row(y))) << "row " << y;
   }
 }
 

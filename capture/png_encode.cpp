@@ -1,77 +1,121 @@
 #include "capture/png_encode.h"
 
-#include <png.h>
+#include <libdeflate.h>
 
-#include <algorithm>
-#include <csetjmp>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
+
+#include "capture/parallel_parts.h"
+#include "capture/png_library_defaults.h"
+#include "capture/png_row_filter.h"
+#include "capture/zlib_strips.h"
 
 namespace qh {
 namespace {
 
+// Below this much pixel data a second thread costs more than it saves.
+constexpr long SMALLEST_PART_BYTES = 256 * 1024;
+// A chunk's length field allows up to 2^31 − 1 bytes; image data is spread over chunks of this size.
+constexpr std::size_t LARGEST_CHUNK = std::size_t{1} << 30;
+
+bool consistent(const Image& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.rgba.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+}
+
+// Whether every alpha byte is 255, two pixels at a time.
 bool opaque(const Image& image) {
-  for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
-    if (image.rgba[i] != 255) return false;
+  constexpr std::uint64_t ALPHAS = 0xff000000ff000000ull;  // little-endian RGBA RGBA
+  const std::uint8_t* data = image.rgba.data();
+  const std::size_t size = image.rgba.size();
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t pixels;
+    std::memcpy(&pixels, data + i, sizeof pixels);
+    if ((pixels & ALPHAS) != ALPHAS) return false;
   }
-  return true;
+  return i == size || data[i + 3] == 255;
 }
 
-void appendBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
-  out->append(reinterpret_cast<const char*>(data), length);
+void appendBigEndian(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(value >> shift & 0xff));
 }
 
-void noFlush(png_structp) {}
-
-// A fast deflate level with the "up" filter: interface rows repeat the row above far more
-// often than not, so "up" turns them into runs of zeros that the fast levels pack tightly,
-// at a fraction of the cost of trying every filter on every row. Level 3 is the last of
-// the fast levels and searches longer for matches than 1, at about the same speed.
-void chooseFastSettings(png_structp png) {
-  png_set_compression_level(png, 3);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_compression_buffer_size(png, 256 * 1024);
+void appendChunk(std::string& out, std::string_view type, std::string_view data) {
+  appendBigEndian(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t typeAt = out.size();
+  out.append(type);
+  out.append(data);
+  appendBigEndian(out, libdeflate_crc32(0, out.data() + typeAt, out.size() - typeAt));
 }
 
-// libpng reports errors by longjmp; nothing with a destructor may live between setjmp and
-// the calls that can jump, so this stays a plain function over C values.
-bool write(png_structp png, png_infop info, const Image& image, PngEffort effort,
-           const std::vector<png_const_bytep>& rows) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  if (effort == PngEffort::fast) chooseFastSettings(png);
-  const bool rgb = opaque(image);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-               rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  if (rgb) png_set_filler(png, 0, PNG_FILLER_AFTER);  // drops the alpha byte as it writes
-  png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(rows.size()));
-  png_write_end(png, info);
-  return true;
+std::string header(const Image& image, bool rgb) {
+  std::string ihdr;
+  appendBigEndian(ihdr, static_cast<std::uint32_t>(image.width));
+  appendBigEndian(ihdr, static_cast<std::uint32_t>(image.height));
+  // 8 bits per channel, colour type 2 (RGB) or 6 (RGBA), deflate, adaptive filters, no interlace.
+  ihdr += {8, static_cast<char>(rgb ? 2 : 6), 0, 0, 0};
+  return ihdr;
+}
+
+// One image row as the file stores it: RGB drops the alpha byte. Each pixel is copied
+// whole and the next one overwrites its alpha, so `buffer` holds one byte more than the row.
+const std::uint8_t* storedRow(const Image& image, int y, bool rgb, std::vector<std::uint8_t>& buffer) {
+  const std::uint8_t* rgba = image.row(y);
+  if (!rgb) return rgba;
+  std::uint8_t* out = buffer.data();
+  for (int x = 0; x < image.width; ++x, rgba += 4, out += 3) std::memcpy(out, rgba, 4);
+  return buffer.data();
+}
+
+// Every row filtered, in parts at the same time: row y needs only rows y and y − 1. The
+// buffer is left uninitialised, since every byte of it is written.
+std::unique_ptr<std::uint8_t[]> filteredRows(const Image& image, bool rgb, int parts) {
+  const int bpp = rgb ? 3 : 4;
+  const std::size_t length = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(bpp);
+  std::unique_ptr<std::uint8_t[]> filtered(new std::uint8_t[(length + 1) * static_cast<std::size_t>(image.height)]);
+  runInParallel(parts, [&](int part) {
+    const int first = static_cast<int>(partStart(image.height, parts, part));
+    const int end = static_cast<int>(partStart(image.height, parts, part + 1));
+    std::vector<std::uint8_t> current(length + 1), above(length + 1);
+    const std::uint8_t* previous = first > 0 ? storedRow(image, first - 1, rgb, above) : nullptr;
+    for (int y = first; y < end; ++y) {
+      const std::uint8_t* row = storedRow(image, y, rgb, current);
+      filterRow(row, previous, length, bpp, filtered.get() + static_cast<std::size_t>(y) * (length + 1));
+      if (rgb) std::swap(current, above);  // the packed row becomes the row above
+      previous = rgb ? above.data() : row;
+    }
+  });
+  return filtered;
 }
 
 }  // namespace
 
-std::optional<std::string> encodePng(const Image& image, PngEffort effort) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
-    return std::nullopt;
+std::optional<std::string> encodePngInParts(const Image& image, int parts) {
+  if (!consistent(image)) return std::nullopt;
+  parts = std::max(1, std::min(parts, image.height));
+  const bool rgb = opaque(image);
+  const std::size_t rowBytes = static_cast<std::size_t>(image.width) * (rgb ? 3 : 4) + 1;
+  const auto filtered = filteredRows(image, rgb, parts);
+  const auto compressed =
+      zlibInStrips({filtered.get(), rowBytes * static_cast<std::size_t>(image.height)}, rowBytes, parts);
+  if (!compressed) return std::nullopt;
+  std::string out = "\x89PNG\r\n\x1a\n";
+  appendChunk(out, "IHDR", header(image, rgb));
+  for (std::size_t at = 0; at < compressed->size(); at += LARGEST_CHUNK) {
+    appendChunk(out, "IDAT", std::string_view(*compressed).substr(at, LARGEST_CHUNK));
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return std::nullopt;
-  png_infop info = png_create_info_struct(png);
-  std::string out;
-  out.reserve(image.rgba.size() / 8);
-  std::vector<png_const_bytep> rows(static_cast<std::size_t>(image.height));
-  for (int y = 0; y < image.height; ++y) rows[static_cast<std::size_t>(y)] = image.row(y);
-  bool written = false;
-  if (info) {
-    png_set_write_fn(png, &out, appendBytes, noFlush);
-    written = write(png, info, image, effort, rows);
-  }
-  png_destroy_write_struct(&png, &info);
-  if (!written) return std::nullopt;
+  appendChunk(out, "IEND", {});
   return out;
+}
+
+std::optional<std::string> encodePng(const Image& image, PngEffort effort) {
+  if (!consistent(image)) return std::nullopt;
+  if (effort == PngEffort::libraryDefaults) return encodePngWithLibraryDefaults(image, opaque(image));
+  return encodePngInParts(image, partsFor(static_cast<long>(image.rgba.size()), SMALLEST_PART_BYTES));
 }
 
 }  // namespace qh

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <tuple>
 
 namespace qh {
 namespace {
@@ -13,6 +14,7 @@ struct Decoded {
   std::vector<std::uint8_t> rgba;
 };
 
+// libpng's own reader checks every chunk's CRC and the zlib stream's checksum.
 std::optional<Decoded> decode(const std::string& bytes) {
   png_image png;
   std::memset(&png, 0, sizeof png);
@@ -39,6 +41,37 @@ Image gradient(int w, int h, std::uint8_t alpha) {
   return image;
 }
 
+// What the encoder meets in interfaces, mixed so that every filter and both kinds of
+// strip get used: flat runs, rows repeating the one above, noise that repeats only every
+// few rows (matches that reach back across a strip's start), and thin vertical strokes.
+Image interfaceLike(int w, int h, bool transparentCorner) {
+  Image image = Image::blank(w, h);
+  std::uint32_t noise = 12345;
+  for (int y = 0; y < h; ++y) {
+    std::uint8_t* row = image.row(y);
+    if (y % 7 == 3 && y > 0) {  // a row like the one above
+      std::memcpy(row, image.row(y - 1), image.rowBytes());
+      continue;
+    }
+    if (y % 5 == 4 && y >= 4) {  // the noise of four rows up, again
+      std::memcpy(row, image.row(y - 4), image.rowBytes());
+      continue;
+    }
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = row + x * 4;
+      noise = noise * 1664525u + 1013904223u;
+      const bool stroke = x % 9 == 2;
+      const auto value = static_cast<std::uint8_t>(y % 3 == 0 ? noise >> 24 : stroke ? 30 : 240);
+      p[0] = value;
+      p[1] = static_cast<std::uint8_t>(value / 2 + x);
+      p[2] = 200;
+      p[3] = 255;
+    }
+  }
+  if (transparentCorner) image.rgba[3] = 0;  // as a window's rounded corner is
+  return image;
+}
+
 TEST(PngEncode, RoundTripsOpaquePicturesAsRgb) {
   const Image image = gradient(300, 20, 255);
   for (auto effort : {PngEffort::fast, PngEffort::libraryDefaults}) {
@@ -57,15 +90,54 @@ TEST(PngEncode, RoundTripsOpaquePicturesAsRgb) {
 TEST(PngEncode, KeepsTransparency) {
   Image image = gradient(5, 4, 255);
   image.rgba[3] = 0;  // one transparent corner, as a window's rounded corner is
-  const auto decoded = decode(encodePng(image).value());
-  ASSERT_TRUE(decoded);
-  EXPECT_NE(decoded->format & PNG_FORMAT_FLAG_ALPHA, 0u);
-  EXPECT_EQ(decoded->rgba, image.rgba);
+  for (auto effort : {PngEffort::fast, PngEffort::libraryDefaults}) {
+    const auto decoded = decode(encodePng(image, effort).value());
+    ASSERT_TRUE(decoded);
+    EXPECT_NE(decoded->format & PNG_FORMAT_FLAG_ALPHA, 0u);
+    EXPECT_EQ(decoded->rgba, image.rgba);
+  }
+}
+
+// Every split of the work gives a file of the same pixels: odd widths (rows of any length,
+// RGB rows not a multiple of eight bytes), a single pixel, more parts than rows, strips
+// far shorter than the 32 KiB a strip looks back, and strips longer than it.
+TEST(PngEncode, AnySplitIntoPartsKeepsThePixels) {
+  const std::tuple<int, int> sizes[] = {{1, 1}, {1, 9}, {9, 1}, {3, 2}, {13, 11}, {127, 33}, {1001, 17}, {2731, 41}};
+  for (const auto& [w, h] : sizes) {
+    for (const bool transparent : {false, true}) {
+      const Image image = interfaceLike(w, h, transparent);
+      for (const int parts : {1, 2, 3, 5, 64}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h << " transparent " << transparent << " parts " << parts);
+        const auto png = encodePngInParts(image, parts);
+        ASSERT_TRUE(png);
+        const auto decoded = decode(*png);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->width, static_cast<png_uint_32>(w));
+        EXPECT_EQ(decoded->height, static_cast<png_uint_32>(h));
+        EXPECT_EQ((decoded->format & PNG_FORMAT_FLAG_ALPHA) != 0, transparent);
+        EXPECT_EQ(decoded->rgba, image.rgba);
+      }
+    }
+  }
+}
+
+// Interface pictures pack well with the fast settings: well within 1.4 × what libpng's
+// defaults give, whatever the split.
+TEST(PngEncode, StaysCloseToTheLibraryDefaultsInSize) {
+  const Image image = interfaceLike(1001, 300, false);
+  const auto defaults = encodePng(image, PngEffort::libraryDefaults).value().size();
+  for (const int parts : {1, 2, 4}) {
+    const auto size = encodePngInParts(image, parts).value().size();
+    EXPECT_LE(static_cast<double>(size), 1.4 * static_cast<double>(defaults)) << parts << " parts";
+  }
 }
 
 TEST(PngEncode, RefusesEmptyOrInconsistentImages) {
-  EXPECT_FALSE(encodePng(Image{}));
-  EXPECT_FALSE(encodePng(Image{2, 2, std::vector<std::uint8_t>(3)}));
+  for (auto effort : {PngEffort::fast, PngEffort::libraryDefaults}) {
+    EXPECT_FALSE(encodePng(Image{}, effort));
+    EXPECT_FALSE(encodePng(Image{2, 2, std::vector<std::uint8_t>(3)}, effort));
+  }
+  EXPECT_FALSE(encodePngInParts(Image{0, 5, {}}, 2));
 }
 
 }  // namespace

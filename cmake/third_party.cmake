@@ -1,15 +1,16 @@
 # Third-party libraries of the tool, as one interface target: qh_third_party.
 #
 # The host starts one process per click and key, so start-up is paid on every action. Linked as
-# shared objects, ICU, cairo, fontconfig, freetype and libpng made the dynamic loader map and
+# shared objects, ICU, cairo, fontconfig, freetype, libpng and zlib made the dynamic loader map and
 # relocate 27 objects at every start, in modes that never draw, encode or segment anything
 # (about 2.5 ms of a 3.5 ms start). Linked from their static archives, the loader maps only libc
 # and libm, and a mode reads only the pages of the code it runs. QUILLAVEN_STATIC_LIBS=OFF links
 # the shared objects instead (quicker links while developing).
-option(QUILLAVEN_STATIC_LIBS "Link ICU, cairo, fontconfig and libpng from static archives" ON)
+option(QUILLAVEN_STATIC_LIBS "Link ICU, cairo, fontconfig, libpng, libdeflate and zlib from static archives" ON)
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GLYPH_CAIRO REQUIRED IMPORTED_TARGET cairo cairo-ft fontconfig)
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 add_library(qh_third_party INTERFACE)
 
 # The tool's own executable takes libstdc++ and libgcc statically too: two fewer objects to load
@@ -24,14 +25,16 @@ endfunction()
 
 if(NOT QUILLAVEN_STATIC_LIBS)
   find_package(PNG REQUIRED)
+  find_package(ZLIB REQUIRED)
   find_package(ICU REQUIRED COMPONENTS uc i18n)
-  target_link_libraries(qh_third_party INTERFACE PNG::PNG PkgConfig::GLYPH_CAIRO ICU::uc ICU::i18n)
+  target_link_libraries(qh_third_party INTERFACE PNG::PNG ZLIB::ZLIB PkgConfig::LIBDEFLATE
+                        PkgConfig::GLYPH_CAIRO ICU::uc ICU::i18n)
   return()
 endif()
 
 # In link order: each archive before the archives it uses.
 set(qh_static_archives
-  cairo pixman-1 fontconfig freetype expat brotlidec brotlicommon bz2 png16 z
+  cairo pixman-1 fontconfig freetype expat brotlidec brotlicommon bz2 png16 deflate z
   icui18n icuuc icudata)
 foreach(name IN LISTS qh_static_archives)
   find_library(QH_STATIC_${name} NAMES lib${name}.a)

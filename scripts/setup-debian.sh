@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libicu-dev libpng-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+  libicu-dev libpng-dev libdeflate-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   # The static archives the tool links (cmake/third_party.cmake), beyond those above.
   libpixman-1-dev libfreetype-dev libexpat1-dev libbrotli-dev libbz2-dev zlib1g-dev
   # Start-up benchmark (bench/startup.sh).

@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include "capture/parallel_parts.h"
 
 namespace qh::sim {
 namespace {
+
+// Below this many bytes of picture a second thread costs more than it saves.
+constexpr long SMALLEST_PART_BYTES = 512 * 1024;
 
 struct Colour {
   std::uint8_t r, g, b;
@@ -23,14 +29,14 @@ constexpr Colour LINK = {10, 100, 214};
 constexpr Colour SELECTION = {47, 111, 228};
 constexpr Colour CARD = {250, 250, 250};
 
-// Fills rectangles, clipped to the picture.
+// Fills rectangles, clipped to the picture and to a band of its rows.
 class Canvas {
  public:
-  explicit Canvas(Image& image) : image_(image) {}
+  Canvas(Image& image, int firstRow, int endRow) : image_(image), firstRow_(firstRow), endRow_(endRow) {}
 
   void fill(int x, int y, int w, int h, Colour c) {
     const int x0 = std::max(x, 0), x1 = std::min(x + w, image_.width);
-    const int y0 = std::max(y, 0), y1 = std::min(y + h, image_.height);
+    const int y0 = std::max(y, firstRow_), y1 = std::min(y + h, endRow_);
     if (x0 >= x1 || y0 >= y1) return;
     const std::uint8_t pixel[4] = {c.r, c.g, c.b, 255};
     for (int row = y0; row < y1; ++row) {
@@ -63,6 +69,7 @@ class Canvas {
 
  private:
   Image& image_;
+  int firstRow_, endRow_;
 };
 
 // A small deterministic generator, so the same size draws the same picture.
@@ -165,15 +172,11 @@ void document(Canvas& canvas, Random& random, int left, int top, int unit) {
   canvas.fill(left + unit, canvas.height() - 22 * unit, canvas.width() - left, unit, SEPARATOR);
 }
 
-}  // namespace
-
-Image interfacePattern(int width, int height) {
-  Image image = Image::blank(width, height);
-  Canvas canvas(image);
+// The whole picture, drawn into the canvas's band.
+void draw(Canvas& canvas, int width, int height) {
   Random random(static_cast<std::uint32_t>(width) * 31u + static_cast<std::uint32_t>(height));
   // Large windows are drawn at two pixels per point, as a high-resolution display shows them.
   const int unit = width > 2000 ? 2 : 1;
-  canvas.fill(0, 0, width, height, WINDOW);
   titleBar(canvas, random, unit);
   const int toolbarTop = 28 * unit + unit;
   toolbar(canvas, random, toolbarTop, unit);
@@ -181,7 +184,25 @@ Image interfacePattern(int width, int height) {
   const int sidebarWidth = std::min(220 * unit, width / 4);
   sidebar(canvas, random, contentTop, sidebarWidth, unit);
   document(canvas, random, sidebarWidth, contentTop, unit);
+}
+
+}  // namespace
+
+Image interfacePatternInBands(int width, int height, int bands) {
+  // Every byte 255 is the window's opaque white, which the drawing then covers in part.
+  Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255)};
+  // Each band runs the whole drawing, clipped to its rows, so the random choices come out
+  // the same in every band.
+  bands = std::clamp(bands, 1, std::max(height, 1));
+  runInParallel(bands, [&](int band) {
+    Canvas canvas(image, static_cast<int>(partStart(height, bands, band)), static_cast<int>(partStart(height, bands, band + 1)));
+    draw(canvas, width, height);
+  });
   return image;
+}
+
+Image interfacePattern(int width, int height) {
+  return interfacePatternInBands(width, height, partsFor(static_cast<long>(width) * height * 4, SMALLEST_PART_BYTES));
 }
 
 }  // namespace qh::sim

@@ -11,4 +11,8 @@ namespace qh::sim {
 // gives the same picture.
 Image interfacePattern(int width, int height);
 
+// The same picture drawn in `bands` bands of rows at the same time; interfacePattern
+// chooses the bands from the machine's cores and the picture's size.
+Image interfacePatternInBands(int width, int height, int bands);
+
 }  // namespace qh::sim

@@ -1,0 +1,15 @@
+#pragma once
+// PNG encoding by libpng with all its default settings: the yardstick the capture's own
+// encoder is measured against for size.
+#include <optional>
+#include <string>
+
+#include "platform/image.h"
+
+namespace qh {
+
+// The PNG file bytes of `image` (RGB when every pixel is opaque, else RGBA) as libpng writes
+// them by default. Absent when the encoder fails. `image` must be consistent and non-empty.
+std::optional<std::string> encodePngWithLibraryDefaults(const Image& image, bool opaque);
+
+}  // namespace qh
