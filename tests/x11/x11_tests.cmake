@@ -15,7 +15,7 @@ gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST)
 file(GLOB x11_e2e_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/x11/*.cpp)
 add_executable(x11_e2e_tests ${x11_e2e_sources} harness.cpp png_pixels.cpp)
 target_link_libraries(x11_e2e_tests PRIVATE GTest::gtest GTest::gtest_main nlohmann_json::nlohmann_json
-                      Threads::Threads PNG::PNG PkgConfig::X11_BACKEND)
+                      Threads::Threads qh_third_party PkgConfig::X11_BACKEND)
 target_include_directories(x11_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR})
 add_dependencies(x11_e2e_tests quillaven-helper)
 target_compile_definitions(x11_e2e_tests PRIVATE QH_BINARY="$<TARGET_FILE:quillaven-helper>"
