@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libicu-dev libpng-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -17,3 +17,5 @@ bash scripts/build.sh build-asan -DQUILLAVEN_SANITIZE=address,undefined
 echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure --timeout 600)
+
+bash scripts/ci-fuzz.sh
