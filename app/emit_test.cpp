@@ -1,7 +1,11 @@
 #include "app/emit.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -54,6 +58,39 @@ TEST(Emit, LinesFromTwoThreadsStayWhole) {
   }
   EXPECT_EQ(lines, 1000u);
   std::fclose(file);
+}
+
+void ignoreAlarm(int) {}
+
+TEST(Emit, ALineOutlastsSignalsWhileThePipeIsFull) {
+  // SIGALRM handled without SA_RESTART: a write blocked on the full pipe comes back with
+  // EINTR, after which stdio would drop the rest of the line.
+  struct sigaction action {}, previous {};
+  action.sa_handler = ignoreAlarm;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGALRM, &action, &previous);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::FILE* stream = fdopen(fds[1], "w");
+  const std::string padding(300000, 'x');  // several pipes' worth
+  std::thread writer([&] { emitTo(stream, {{"pad", padding}}); });
+  for (int i = 0; i < 50; ++i) {  // the writer is blocked on the full pipe meanwhile
+    pthread_kill(writer.native_handle(), SIGALRM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  std::string text;
+  std::thread reader([&] {
+    char buffer[65536];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  });
+  writer.join();
+  std::fclose(stream);
+  reader.join();
+  close(fds[0]);
+  sigaction(SIGALRM, &previous, nullptr);
+  const std::string expected = nlohmann::json{{"pad", padding}}.dump() + "\n";
+  EXPECT_EQ(text.size(), expected.size());
+  EXPECT_TRUE(text == expected);
 }
 
 }  // namespace

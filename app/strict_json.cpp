@@ -1,6 +1,9 @@
 #include "app/strict_json.h"
 
 #include <cmath>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace qh {
 namespace {
@@ -27,13 +30,43 @@ bool nestsTooDeep(std::string_view text, int maxDepth) {
   return false;
 }
 
+// Watches the parser's events for a key given twice in one object. The library would keep
+// the last value silently; another reader of the same text might keep the first, so a
+// request that means two things is refused instead.
+class DuplicateKeyWatch {
+ public:
+  bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (event == Event::object_start) {
+      openObjects_.emplace_back();
+    } else if (event == Event::object_end) {
+      if (!openObjects_.empty()) openObjects_.pop_back();
+    } else if (event == Event::key && parsed.is_string()) {
+      if (!openObjects_.empty() && !openObjects_.back().insert(parsed.get<std::string>()).second) {
+        found_ = true;
+      }
+    }
+    return true;  // keep every value: the verdict is given once, after parsing
+  }
+  bool found() const { return found_; }
+
+ private:
+  std::vector<std::set<std::string>> openObjects_;
+  bool found_ = false;
+};
+
 }  // namespace
 
 std::optional<nlohmann::json> parseJson(std::string_view text, int maxDepth) {
   if (nestsTooDeep(text, maxDepth)) return std::nullopt;
-  auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr,
-                                     /*allow_exceptions=*/false, /*ignore_comments=*/false);
-  if (value.is_discarded()) return std::nullopt;
+  DuplicateKeyWatch duplicates;
+  auto value = nlohmann::json::parse(
+      text.begin(), text.end(),
+      [&duplicates](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        return duplicates(depth, event, parsed);
+      },
+      /*allow_exceptions=*/false, /*ignore_comments=*/false);
+  if (value.is_discarded() || duplicates.found()) return std::nullopt;
   return value;
 }
 

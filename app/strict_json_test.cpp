@@ -52,6 +52,31 @@ TEST(StrictJson, ParseRefusesWhatIsNotOneValue) {
   EXPECT_TRUE(parseJson("{\"k\":\"" + std::string(500, '[') + "\\\"\"}").has_value());
 }
 
+TEST(StrictJson, VerdictsOnEdgeCases) {
+  const struct {
+    std::string text;
+    bool accepted;
+  } cases[] = {
+      {R"({"a":1,"a":1})", false},            // a key given twice, even with one value
+      {R"({"o":{"k":1,"k":2}})", false},      // also in a nested object
+      {R"([{"k":1},{"k":2}])", true},         // one key in sibling objects is no repeat
+      {R"({"k":{"k":1}})", true},             // nor in an object and its child
+      {R"({"a":1,"b":{"c":2},"a":3})", false},  // the repeat after a closed child
+      {"1e400", false},                       // beyond a double
+      {"-1e400", false},
+      {"1e-400", true},                       // underflows to zero: still a number
+      {"-0", true},
+      {"\xEF\xBB\xBF{}", true},              // byte-order mark at the very start
+      {" \xEF\xBB\xBF{}", false},            // anywhere else it is a stray byte
+      {"\xEF\xBB\xBF", false},
+      {R"({"s":"a\u0000b"})", true},
+      {"{\"s\":\"\xc3\x28\"}", false},      // invalid UTF-8 inside a string
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parseJson(c.text).has_value(), c.accepted) << c.text;
+  }
+}
+
 TEST(StrictJson, RequiredOptionalAndNull) {
   const auto doc = json::parse(R"({"s":"a\u0000b","n":1.5,"i":7,"b":true,"z":null,"arr":["x","y"],"o":{"k":1}})");
   StrictObject r(doc);

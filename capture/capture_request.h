@@ -17,6 +17,7 @@ struct Capture {
   std::string bundleId;  // the approved app
   std::int64_t maxEdge = 0;
   bool background = false;  // the approved app may be behind other apps
+  bool operator==(const Capture&) const = default;
 };
 
 // Decodes the request strictly: "display" with four numbers, "bundleId" a string,

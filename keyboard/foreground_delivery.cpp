@@ -1,8 +1,7 @@
 #include "keyboard/foreground_delivery.h"
 
-#include <unistd.h>
-
 #include "app/run_loop.h"
+#include "app/sleep_fully.h"
 #include "keyboard/input_failure.h"
 #include "platform/events.h"
 #include "platform/workspace.h"
@@ -30,7 +29,7 @@ void postKey(std::string_view targetBundleId, const Stroke& stroke) {
   }
   events.postToPid(pid, *down);
   events.postToPid(pid, *up);
-  usleep(STROKE_PAUSE_MICROSECONDS);
+  sleepFully(STROKE_PAUSE_MICROSECONDS);
 }
 
 }  // namespace qh

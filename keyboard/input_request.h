@@ -17,6 +17,7 @@ struct Input {
   std::optional<std::uint16_t> keyCode;
   std::optional<std::vector<std::string>> modifierNames;  // "using"
   bool background = false;
+  bool operator==(const Input&) const = default;
 };
 
 // The request in standard input's bytes; absent when they are not one JSON object of this

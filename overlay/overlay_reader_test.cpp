@@ -15,6 +15,11 @@ struct ReadResult {
   std::vector<std::string> updates;  // "hide" or "x,y"
 };
 
+std::string encode(const PointerOverlayUpdate& u) {
+  const auto p = u.point();
+  return p ? std::to_string(int(p->x)) + "," + std::to_string(int(p->y)) : "hide";
+}
+
 // Runs the reader over `input` written into a pipe that is then closed.
 ReadResult readAll(const std::string& input) {
   int fds[2];
@@ -23,10 +28,7 @@ ReadResult readAll(const std::string& input) {
   EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
   close(fds[1]);
   ReadResult result;
-  result.status = readOverlayUpdates(fds[0], [&](const PointerOverlayUpdate& u) {
-    const auto p = u.point();
-    result.updates.push_back(p ? std::to_string(int(p->x)) + "," + std::to_string(int(p->y)) : "hide");
-  });
+  result.status = readOverlayUpdates(fds[0], [&](const PointerOverlayUpdate& u) { result.updates.push_back(encode(u)); });
   close(fds[0]);
   return result;
 }
@@ -78,6 +80,34 @@ TEST(OverlayReader, AFailedReadEndsLikeTheEndOfInput) {
   close(directory);
   EXPECT_EQ(readOverlayUpdates(-1, [&](const PointerOverlayUpdate&) { ++calls; }), 0);  // EBADF
   EXPECT_EQ(calls, 0);
+}
+
+TEST(OverlayLineReader, ChunkSizesDoNotChangeTheOutcome) {
+  const std::string streams[] = {
+      position(1, 2) + HIDE + position(-3, 4) + R"({"type":"pointer_hide")",
+      position(1, 2) + paddedHide(4097) + "\n" + HIDE,
+      HIDE + "\n" + position(5, 6),
+  };
+  for (const auto& stream : streams) {
+    std::vector<std::vector<std::string>> seen;
+    std::vector<std::optional<int>> statuses;
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, OVERLAY_READ_BYTES, stream.size()}) {
+      OverlayLineReader reader;
+      std::vector<std::string> updates;
+      std::optional<int> status;
+      for (std::size_t at = 0; at < stream.size() && !status; at += chunk) {
+        status = reader.feed(std::string_view(stream).substr(at, chunk), [&](const PointerOverlayUpdate& u) {
+          updates.push_back(encode(u));
+        });
+      }
+      seen.push_back(updates);
+      statuses.push_back(status);
+    }
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+      EXPECT_EQ(seen[i], seen[0]) << stream.substr(0, 60);
+      EXPECT_EQ(statuses[i], statuses[0]) << stream.substr(0, 60);
+    }
+  }
 }
 
 }  // namespace

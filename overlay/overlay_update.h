@@ -19,6 +19,7 @@ struct PointerOverlayUpdate {
   std::string type;
   std::optional<double> x;
   std::optional<double> y;
+  bool operator==(const PointerOverlayUpdate&) const = default;
 
   // Where to show the pointer: present only for a "pointer_position" whose coordinates are
   // both present, finite and within ±MAX_POINTER_COORDINATE (the bound itself included).

@@ -14,6 +14,7 @@ namespace qh {
 struct PointerBounds {
   double x = 0, y = 0, width = 0, height = 0;
   Rect rect() const { return {x, y, width, height}; }
+  bool operator==(const PointerBounds&) const = default;
 };
 
 struct PointerInput {
@@ -28,6 +29,7 @@ struct PointerInput {
   bool doubleClick = false;  // true only when "double" was given as true
   std::optional<std::int32_t> dx, dy;
   bool background = false;  // true only when "background" was given as true
+  bool operator==(const PointerInput&) const = default;
 
   Point point() const { return {x, y}; }
   // Each coordinate of the end point defaults to the action point's on its own.

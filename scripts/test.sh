@@ -19,3 +19,4 @@ echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
    ctest --output-on-failure --timeout 600)
 bash scripts/ci-x11.sh
 bash scripts/ci-tsan.sh
+bash scripts/ci-fuzz.sh

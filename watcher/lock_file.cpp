@@ -10,7 +10,7 @@
 
 #include "app/emit.h"
 #include "app/json_text.h"
-#include "app/strict_json.h"
+#include "watcher/owner_content.h"
 
 namespace qh {
 namespace {
@@ -138,11 +138,8 @@ std::optional<int> renewOwnership(const std::string& path) {
 
 nlohmann::json currentOwner(const std::string& path) {
   const auto text = readWholeFile(path);
-  if (!text || !isValidUtf8(*text)) return nullptr;
-  auto value = parseJson(*text);
-  // Only an object or an array counts: a bare number or string is no owner record.
-  if (!value || !(value->is_object() || value->is_array())) return nullptr;
-  return *value;
+  if (!text) return nullptr;
+  return ownerFromContent(*text);
 }
 
 void noteOwnership(int fd) {
