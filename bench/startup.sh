@@ -36,8 +36,8 @@ build-bench/bench/startup_runner "$runs" "${commands[@]}"
 
 # Instructions are counted, not timed: the same figure on a quiet or a busy machine.
 echo "== peak memory (/usr/bin/time -v) and instructions (valgrind --tool=callgrind)"
-for spec in "${commands[@]}"; do
-  name=${spec%%=*}; rest=${spec#*=}; input=${rest%%:*}; command=${rest#*:}
+for entry in "${commands[@]}"; do
+  name=${entry%%=*}; rest=${entry#*=}; input=${rest%%:*}; command=${rest#*:}
   [ "$input" = - ] && input=/dev/null
   # shellcheck disable=SC2086
   kb=$(/usr/bin/time -v $command < "$input" 2>&1 >/dev/null | awk '/Maximum resident/ {print $6}')

@@ -27,17 +27,17 @@ struct Command {
   long peakKb = 0;
 };
 
-Command parseCommand(const std::string& spec) {
+Command parseCommand(const std::string& entry) {
   Command command;
-  auto equals = spec.find('=');
-  auto colon = spec.find(':', equals + 1);
+  auto equals = entry.find('=');
+  auto colon = entry.find(':', equals + 1);
   if (equals == std::string::npos || colon == std::string::npos) {
-    std::fprintf(stderr, "bad command: %s (want NAME=FILE:COMMAND)\n", spec.c_str());
+    std::fprintf(stderr, "bad command: %s (want NAME=FILE:COMMAND)\n", entry.c_str());
     std::exit(2);
   }
-  command.name = spec.substr(0, equals);
-  command.input = spec.substr(equals + 1, colon - equals - 1);
-  std::istringstream words(spec.substr(colon + 1));
+  command.name = entry.substr(0, equals);
+  command.input = entry.substr(equals + 1, colon - equals - 1);
+  std::istringstream words(entry.substr(colon + 1));
   for (std::string word; words >> word;) command.argv.push_back(word);
   return command;
 }
