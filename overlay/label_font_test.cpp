@@ -6,8 +6,9 @@
 
 // fontconfig 2.14 loses a few hundred bytes of its own while parsing the system's
 // configuration files, the first time any font is looked up; nothing of ours holds them.
+// fontconfig is linked statically or shared, so its frames are matched by module and by name.
 // LeakSanitizer reads this hook in sanitized builds; elsewhere it is never called.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:FcPattern\n"; }
 
 namespace qh {
 namespace {
