@@ -75,15 +75,20 @@ TEST(X11Watcher, LockedScreenHoldsTheTapBack) {
 
 TEST(X11Watcher, RemoteDesktopClientInFrontHoldsTheTapBack) {
   XSession session;
-  ASSERT_NE(session.waitForWindow(startXterm(session, "org.remmina.Remmina", "60x20+40+50")), 0u);
+  // The client must be in front before the tap, not only mapped: openbox activates it a moment later.
+  const Window remote = session.waitForWindow(startXterm(session, "org.remmina.Remmina", "60x20+40+50"));
+  ASSERT_NE(remote, 0u);
+  ASSERT_TRUE(session.waitUntilActive(remote));
   Watcher watcher(session);
   ASSERT_EQ(session.run(xdotool(TAP)), 0);
-  EXPECT_EQ(watcher.process.nextLine(), json({{"type", "suppressed"}, {"reason", "remote-desktop:org.remmina.Remmina"}}));
+  EXPECT_EQ(watcher.process.nextLine(5), json({{"type", "suppressed"}, {"reason", "remote-desktop:org.remmina.Remmina"}}));
   // Another app in front: the tap counts again.
-  ASSERT_NE(session.waitForWindow(startXterm(session, "XTerm", "40x10+400+300")), 0u);
+  const Window other = session.waitForWindow(startXterm(session, "XTerm", "40x10+400+300"));
+  ASSERT_NE(other, 0u);
+  ASSERT_TRUE(session.waitUntilActive(other));
   usleep(400'000);
   ASSERT_EQ(session.run(xdotool(TAP)), 0);
-  const auto line = watcher.process.nextLine();
+  const auto line = watcher.process.nextLine(5);
   ASSERT_TRUE(line);
   EXPECT_EQ((*line)["type"], "chord");
 }
