@@ -6,6 +6,8 @@
 # Prints the median wall time and the median CPU time (user + system) of each, in ms.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/x11-session.sh
+source "$root/scripts/x11-session.sh"
 helper=${HELPER:-$root/build-x11/quillaven-helper}
 runs=${1:-20}
 dir=$(mktemp -d)
@@ -13,13 +15,7 @@ pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$dir"; }
 trap cleanup EXIT
 
-Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp -noreset > "$dir/display" 2>/dev/null &
-pids+=($!)
-until [ -s "$dir/display" ]; do sleep 0.05; done
-export DISPLAY=":$(head -1 "$dir/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+start_x_session "$dir" 1600x1000
 
 # Wall time and CPU time (user + system, from the process's resource usage) of `runs` runs,
 # the command started from one Python process so that its own start-up is not counted; the

@@ -4,6 +4,8 @@
 # PNG beside its JSON line. Usage: scripts/demo-x11.sh [output dir]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=x11-session.sh
+source "$root/scripts/x11-session.sh"
 out=${1:-$(mktemp -d)}
 mkdir -p "$out"
 helper=$root/build-x11/quillaven-helper
@@ -11,13 +13,7 @@ helper=$root/build-x11/quillaven-helper
 pids=()
 trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
 
-Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp -noreset > "$out/display" 2>/dev/null &
-pids+=($!)
-until [ -s "$out/display" ]; do sleep 0.05; done
-export DISPLAY=":$(head -1 "$out/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+start_x_session "$out" 1280x800
 xterm -class DemoTerm -geometry 70x20+40+40 -fa 'DejaVu Sans Mono' -fs 11 -bg '#1d2b3a' -fg '#f0d060' \
   -e sh -c 'printf "\033[?25lquillaven-helper on X11\n\n"; uname -sr; date; exec sleep 600' &
 pids+=($!)
