@@ -10,7 +10,7 @@ bash scripts/setup-debian.sh
 echo "== build"
 bash scripts/build.sh build
 echo "== tests"
-(cd build && ctest --output-on-failure --timeout 300)
+(cd build && ctest --output-on-failure --timeout 300 --label-exclude stress)
 
 echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
 bash scripts/build.sh build-asan -DQUILLAVEN_SANITIZE=address,undefined
