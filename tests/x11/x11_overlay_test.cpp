@@ -21,7 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned long TEAL = 0x306090, RUST = 0x904020;
+constexpr unsigned long TEAL = 0x306090, RUST = 0x904020, GREEN = 0x208040;
 constexpr int TIP = static_cast<int>(GLYPH_TIP.x);  // the tip's offset, the same on both axes
 
 bool waitFor(const std::function<bool()>& ready, double seconds = 20) {
@@ -229,6 +229,21 @@ TEST_F(X11Overlay, StaysAboveWindowsMappedOrRaisedLater) {
   ASSERT_EQ(session.run({"xdotool", "windowactivate", "--sync", std::to_string(first.id)}), 0);
   EXPECT_TRUE(glyphShownAt(x, y, TEAL)) << wrongPixels(dpy, x, y, TEAL) << " wrong pixels";
   EXPECT_TRUE(topmost(dpy, overlayWindow(dpy)));
+
+  // A window no manager handles goes straight to the top when mapped or raised.
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = GREEN;
+  const Window loose = XCreateWindow(dpy, DefaultRootWindow(dpy), first.x, first.y, 600, 400, 0, CopyFromParent,
+                                     InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapWindow(dpy, loose);
+  XSync(dpy, False);
+  EXPECT_TRUE(glyphShownAt(x, y, GREEN)) << wrongPixels(dpy, x, y, GREEN) << " wrong pixels";
+  EXPECT_TRUE(topmost(dpy, overlayWindow(dpy)));
+  XRaiseWindow(dpy, loose);
+  XSync(dpy, False);
+  EXPECT_TRUE(waitFor([&] { return topmost(dpy, overlayWindow(dpy)); }));
+  EXPECT_TRUE(glyphShownAt(x, y, GREEN)) << wrongPixels(dpy, x, y, GREEN) << " wrong pixels";
 }
 
 // Without a compositing manager the window is cut to the glyph; when one takes the screen's
