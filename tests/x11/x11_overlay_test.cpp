@@ -1,10 +1,11 @@
 // The pointer overlay on a real X server: the glyph appears in the root window's pixels
 // where the update lines put it, the windows below stay visible around it and receive the
-// clicks aimed at it, it stays over windows mapped or raised later, and it goes with the
-// process when standard input ends.
+// clicks aimed at it, it is never managed, focused, named at a point or captured, it stays
+// over windows mapped or raised later, and it goes with the process when standard input ends.
 #include <gtest/gtest.h>
 
 #include "overlay/pointer_glyph.h"
+#include "tests/png_pixels.h"
 #include "tests/x11/x_programs.h"
 
 #include <X11/Xatom.h>
@@ -212,6 +213,29 @@ TEST_F(X11Overlay, NeverManagedFocusedOrNamedAtAPoint) {
   const auto* clients = reinterpret_cast<unsigned long*>(data);
   for (unsigned long i = 0; i < items; ++i) EXPECT_NE(clients[i], overlayWindow(dpy));
   if (data) XFree(data);
+}
+
+// The capture tool's picture of a window, decoded; empty when it failed.
+Pixels captureOf(const XSession& session, const std::string& bundleId) {
+  const json request = {{"display", {{"x", 0}, {"y", 0}, {"width", 1600}, {"height", 1000}}},
+                        {"bundleId", bundleId}, {"maxEdge", 1456}, {"background", false}};
+  const auto result = runTool(session, "--computer-capture", request.dump());
+  if (result.lines.size() != 1 || !result.lines[0].value("ok", false)) return {};
+  const auto png = base64Decode(result.lines[0]["imageBase64"].get<std::string>());
+  return png ? decodePng(*png).value_or(Pixels{}) : Pixels{};
+}
+
+TEST_F(X11Overlay, LeftOutOfTheCaptureOfTheWindowBelow) {
+  const Window xterm = session.waitForWindow(startXterm(session, "Under", "60x20+40+50"));
+  ASSERT_TRUE(session.waitUntilActive(xterm));
+  const auto before = captureOf(session, "Under");
+  ASSERT_GT(before.width, 0);
+  overlay.write(position(100, 140));  // over the terminal's empty rows
+  ASSERT_TRUE(glyphShownAt(100, 140, 0x204060)) << wrongPixels(dpy, 100, 140, 0x204060) << " wrong pixels";
+  const auto during = captureOf(session, "Under");
+  EXPECT_EQ(during.width, before.width);
+  EXPECT_EQ(during.height, before.height);
+  EXPECT_TRUE(during.rgba == before.rgba);
 }
 
 TEST_F(X11Overlay, StaysAboveWindowsMappedOrRaisedLater) {
