@@ -315,3 +315,29 @@ TEST_F(X11Overlay, EndsWith64AtAMalformedLineWhileShown) {
 
 }  // namespace
 }  // namespace qh::test
+
+namespace qh::test {
+namespace {
+
+// With no X server to show it on, the overlay still reads and checks every line and ends
+// as its input says.
+TEST(X11OverlayWithoutAServer, KeepsTheLineProtocol) {
+  struct Case {
+    std::string input;
+    int status;
+  };
+  for (const auto& c : {Case{"{\"type\":\"pointer_position\",\"x\":5,\"y\":6}\n{\"type\":\"pointer_hide\"}\n", 0},
+                        Case{"{\"type\":\"pointer_position\",\"x\":5}\n", 64}, Case{"\n", 64}}) {
+    Options options;
+    options.args = {"--computer-pointer-overlay"};
+    options.env = {"DISPLAY=:65000"};
+    options.input = c.input;
+    const auto result = run(options);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, c.status) << c.input;
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace qh::test
