@@ -7,7 +7,6 @@
 #include <X11/extensions/Xfixes.h>
 #include <poll.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
