@@ -2,8 +2,9 @@
 // x11_overlay_window.h) on a private connection that only the main thread uses. The main
 // thread sleeps on that connection and on the queue of posted work at once: it redraws on
 // exposure, raises the panel again whenever another window is mapped or stacked over it,
-// and recuts the panel when a compositing manager comes or goes. Without any X server the
-// panels have no window, and the overlay keeps its protocol with nothing on screen.
+// and recuts the panel when a compositing manager comes or goes. Without any X server, or
+// once the connection is lost, the panels have no window, and the overlay keeps its
+// protocol with nothing on screen until its input ends, as it would with one.
 #include <X11/extensions/Xfixes.h>
 #include <poll.h>
 
@@ -64,6 +65,7 @@ class X11OverlayPanel final : public OverlayPanel {
       window_.showOnTop();
     }
   }
+  void abandonWindow() { window_.abandon(); }
   void compositingChanged(bool blended) {
     window_.shapeTo(painter_(PIXEL_SCALE), blended);
     due_ = true;
@@ -86,6 +88,14 @@ class X11OverlayHost final : public OverlayHost {
  public:
   X11OverlayHost() : dpy_(x11::openPrivateDisplay()) {
     if (!dpy_) return;
+    // Xlib would end the process when the connection breaks (its default handler exits);
+    // the overlay ends only with its input. The handler is the process's, but in the
+    // overlay's process no other connection is used. The exit handler, called inside Xlib,
+    // makes no requests: it only forgets the connection and the windows, so that every
+    // later panel call does nothing.
+    XSetIOErrorHandler([](Display*) { return 0; });
+    XSetIOErrorExitHandler(dpy_, [](Display*, void* host) { static_cast<X11OverlayHost*>(host)->forgetConnection(); },
+                           this);
     const Window root = DefaultRootWindow(dpy_);
     XSelectInput(dpy_, root, SubstructureNotifyMask);
     int errorBase = 0;
@@ -112,7 +122,7 @@ class X11OverlayHost final : public OverlayHost {
   void runEventLoop() override {
     for (;;) {
       handlePendingEvents();
-      pollfd fds[2] = {{queue_.descriptor(), POLLIN, 0}, {dpy_ ? ConnectionNumber(dpy_) : -1, POLLIN, 0}};
+      pollfd fds[2] = {{queue_.descriptor(), POLLIN, 0}, {connected() ? ConnectionNumber(dpy_) : -1, POLLIN, 0}};
       poll(fds, 2, -1);  // a negative descriptor is skipped
       if (fds[0].revents & POLLIN) queue_.runQueued();
     }
@@ -126,8 +136,8 @@ class X11OverlayHost final : public OverlayHost {
   // Handles every event already read or waiting on the connection, then sends what the
   // handling and the last work queued, so nothing is left in Xlib's buffer before sleeping.
   void handlePendingEvents() {
-    if (!dpy_) return;
-    while (XPending(dpy_)) {
+    if (!connected()) return;
+    while (!lost_ && XPending(dpy_)) {
       XEvent event;
       XNextEvent(dpy_, &event);
       if (fixesEventBase_ && event.type == fixesEventBase_ + XFixesSelectionNotify) {
@@ -138,10 +148,18 @@ class X11OverlayHost final : public OverlayHost {
         for (auto* panel : panels_) panel->handle(event);
       }
     }
-    XFlush(dpy_);
+    if (!lost_) XFlush(dpy_);
+  }
+
+  bool connected() const { return dpy_ && !lost_; }
+
+  void forgetConnection() {
+    lost_ = true;
+    for (auto* panel : panels_) panel->abandonWindow();
   }
 
   Display* dpy_;
+  bool lost_ = false;
   int fixesEventBase_ = 0;
   bool blended_ = false;
   x11::WorkQueue queue_;

@@ -32,6 +32,8 @@ class OverlayWindow {
   // Cuts the window to the picture's opaque pixels, or, with `blended` (a compositing
   // manager blends the alpha), gives it back its whole rectangle.
   void shapeTo(const PanelPicture& picture, bool blended);
+  // Forgets the window once the connection is gone: every call after is a no-op.
+  void abandon() { window_ = 0; }
 
  private:
   Display* dpy_;

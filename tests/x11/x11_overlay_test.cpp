@@ -13,6 +13,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -337,6 +339,40 @@ TEST(X11OverlayWithoutAServer, KeepsTheLineProtocol) {
     EXPECT_EQ(result.status, c.status) << c.input;
     EXPECT_EQ(result.out, "");
   }
+}
+
+}  // namespace
+}  // namespace qh::test
+
+namespace qh::test {
+namespace {
+
+// Whether process `pid` runs still (it is neither gone nor a zombie waiting to be reaped).
+bool running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto end = text.rfind(')');
+  return end != std::string::npos && end + 2 < text.size() && text[end + 2] != 'Z';
+}
+
+// When the server drops the overlay's connection, the overlay goes on reading its lines and
+// ends as its input says, never with Xlib's own exit status.
+TEST(X11OverlayLosingItsServer, KeepsTheLineProtocol) {
+  XSession session;
+  Process overlay(overlayOptions(session));
+  overlay.write(position(300, 300));
+  ASSERT_TRUE(waitFor([&] { return overlayWindow(session.dpy()) != 0; }));
+  XKillClient(session.dpy(), overlayWindow(session.dpy()));
+  XSync(session.dpy(), False);
+  ASSERT_TRUE(waitFor([&] { return overlayWindow(session.dpy()) == 0; }));
+  overlay.write(position(310, 310) + "{\"type\":\"pointer_hide\"}\n" + position(320, 320));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // gives a wrong exit the time to show
+  EXPECT_TRUE(running(overlay.pid())) << "the overlay ended before its input";
+  overlay.closeInput();
+  const auto result = overlay.wait(10);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
 }
 
 }  // namespace
