@@ -22,3 +22,4 @@ target_compile_definitions(x11_e2e_tests PRIVATE QH_BINARY="$<TARGET_FILE:quilla
                            QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 # Each test starts its own X server: they may run side by side, but take a few seconds.
 gtest_discover_tests(x11_e2e_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+target_link_libraries(x11_e2e_tests PRIVATE quillaven)  # the pointer glyph, as the overlay tests expect it
