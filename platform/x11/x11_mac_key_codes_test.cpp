@@ -47,7 +47,7 @@ constexpr KeyCase KEY_CASES[] = {
     {65, KEY_KPDOT, "KPDL"},   {67, KEY_KPASTERISK, "KPMU"}, {69, KEY_KPPLUS, "KPAD"},
     {78, KEY_KPMINUS, "KPSU"}, {75, KEY_KPSLASH, "KPDV"},   {76, KEY_KPENTER, "KPEN"},
     {81, KEY_KPEQUAL, "KPEQ"}, {71, KEY_NUMLOCK, "NMLK"},   {93, KEY_YEN, "AE13"},
-    {94, KEY_RO, "AB11"},      {95, KEY_KPCOMMA, "KPPT"},
+    {94, KEY_RO, "AB11"},      {95, KEY_KPCOMMA, "I129"},
 };
 
 TEST(X11MacKeyCodes, NamesTheSamePhysicalKeyAsTheEvdevKeymap) {

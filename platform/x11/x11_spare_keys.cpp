@@ -1,5 +1,6 @@
 #include "platform/x11/x11_spare_keys.h"
 
+#include <X11/XKBlib.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
@@ -19,8 +20,9 @@ constexpr unsigned SETTLE_MICROSECONDS = 50'000;
 
 // The mappings alive now, restored should the process end through exit() while they live.
 std::vector<SpareKeyMapping*>& liveMappings() {
-  static std::vector<SpareKeyMapping*> live;
-  return live;
+  // Never destroyed: the exit hook may run after static objects are gone.
+  static auto* const live = new std::vector<SpareKeyMapping*>;
+  return *live;
 }
 
 void restoreLiveMappings() {
@@ -60,16 +62,18 @@ std::vector<SpareRun> spareRuns(const KeySym* keysyms, int firstKeycode, int key
   return runsOf(spare);
 }
 
-std::vector<SpareRun> runsFor(std::vector<SpareRun> spare, std::size_t characters) {
-  std::stable_sort(spare.begin(), spare.end(), [](const SpareRun& a, const SpareRun& b) { return a.count > b.count; });
-  std::vector<SpareRun> chosen;
+std::vector<KeyCode> keycodesFor(const std::vector<SpareRun>& spare, std::size_t characters,
+                                 const std::set<KeyCode>& used) {
+  std::vector<KeyCode> fresh, reused;
   for (const auto& run : spare) {
-    if (characters == 0) break;
-    const auto taken = std::min<std::size_t>(characters, static_cast<std::size_t>(run.count));
-    chosen.push_back({run.first, static_cast<int>(taken)});
-    characters -= taken;
+    for (int i = 0; i < run.count; ++i) {
+      const auto keycode = static_cast<KeyCode>(run.first + i);
+      (used.count(keycode) ? reused : fresh).push_back(keycode);
+    }
   }
-  return chosen;
+  fresh.insert(fresh.end(), reused.begin(), reused.end());
+  if (fresh.size() > characters) fresh.resize(characters);
+  return fresh;
 }
 
 std::vector<std::u32string> batchesInTypingOrder(const std::u32string& text, std::size_t capacity) {
@@ -89,9 +93,10 @@ SpareKeyMapping::SpareKeyMapping(Display* display) : display_(display) {
   int minKeycode = 0, maxKeycode = 0;
   XDisplayKeycodes(display_, &minKeycode, &maxKeycode);
   const int keycodes = maxKeycode - minKeycode + 1;
-  KeySym* keysyms = XGetKeyboardMapping(display_, static_cast<KeyCode>(minKeycode), keycodes, &keysymsPerKeycode_);
+  int perKeycode = 0;
+  KeySym* keysyms = XGetKeyboardMapping(display_, static_cast<KeyCode>(minKeycode), keycodes, &perKeycode);
   if (keysyms) {
-    spare_ = spareRuns(keysyms, minKeycode, keycodes, keysymsPerKeycode_);
+    spare_ = spareRuns(keysyms, minKeycode, keycodes, perKeycode);
     XFree(keysyms);
   }
   track(this);
@@ -120,40 +125,62 @@ std::map<char32_t, KeyCode> SpareKeyMapping::map(const std::u32string& character
     if (distinct.find(character) == std::u32string::npos) distinct.push_back(character);
   }
   if (distinct.empty() || distinct.size() > capacity()) return {};
-  if (!written_.empty()) settle();
+  const auto chosen = keycodesFor(spare_, distinct.size(), written_);
+  // Writing over a key an earlier batch typed with: its character must have been read.
+  if (std::any_of(chosen.begin(), chosen.end(), [&](KeyCode keycode) { return written_.count(keycode) > 0; })) settle();
 
   std::map<char32_t, KeyCode> keycodes;
-  std::set<KeyCode> written;
-  for (const auto& run : written_) {
-    for (int i = 0; i < run.count; ++i) written.insert(static_cast<KeyCode>(run.first + i));
+  std::vector<std::pair<KeyCode, KeySym>> keys;
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    keycodes[distinct[i]] = chosen[i];
+    keys.emplace_back(chosen[i], xkb_utf32_to_keysym(distinct[i]));
+    written_.insert(chosen[i]);
   }
-  resetErrors();
-  std::size_t next = 0;
-  for (const auto& run : runsFor(spare_, distinct.size())) {
-    std::vector<KeySym> keysyms;
-    for (int i = 0; i < run.count; ++i, ++next) {
-      keysyms.push_back(xkb_utf32_to_keysym(distinct[next]));
-      keycodes[distinct[next]] = static_cast<KeyCode>(run.first + i);
-      written.insert(static_cast<KeyCode>(run.first + i));
-    }
-    XChangeKeyboardMapping(display_, run.first, 1, keysyms.data(), run.count);
-    ++lastChanges_;
-  }
-  written_ = runsOf(written);
-  if (errorsSinceReset(display_)) return {};
+  if (!changeKeys(keys)) return {};
+  lastChanges_ = 1;
   return keycodes;
+}
+
+// Writes every key in one XKB map change that spans them; the keys between them go along
+// unchanged. Each character gets two levels with the same keysym: clients that read the
+// core keymap would otherwise take a capital letter's lower case for the first level.
+// A keysym of NoSymbol empties the key again.
+bool SpareKeyMapping::changeKeys(const std::vector<std::pair<KeyCode, KeySym>>& keys) {
+  if (keys.empty()) return true;
+  XkbDescPtr keyboard = XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+  if (!keyboard) return false;
+  XkbMapChangesRec changes{};
+  KeyCode lowest = keys.front().first, highest = keys.front().first;
+  bool changed = true;
+  for (const auto& [keycode, keysym] : keys) {
+    lowest = std::min(lowest, keycode);
+    highest = std::max(highest, keycode);
+    int twoLevels[XkbNumKbdGroups] = {XkbTwoLevelIndex};
+    const int groups = keysym == NoSymbol ? 0 : 1;
+    if (XkbChangeTypesOfKey(keyboard, keycode, groups, XkbGroup1Mask, twoLevels, &changes) != Success) {
+      changed = false;
+      break;
+    }
+    if (groups) XkbKeySymsPtr(keyboard, keycode)[0] = XkbKeySymsPtr(keyboard, keycode)[1] = keysym;
+  }
+  if (changed) {
+    changes.changed |= XkbKeySymsMask;
+    changes.first_key_sym = lowest;
+    changes.num_key_syms = static_cast<unsigned char>(highest - lowest + 1);
+    resetErrors();
+    changed = XkbChangeMap(display_, keyboard, &changes) && !errorsSinceReset(display_);
+  }
+  XkbFreeKeyboard(keyboard, 0, True);
+  return changed;
 }
 
 bool SpareKeyMapping::restore() {
   if (written_.empty()) return true;
   settle();
-  resetErrors();
-  for (const auto& run : written_) {
-    std::vector<KeySym> none(static_cast<std::size_t>(run.count * keysymsPerKeycode_), NoSymbol);
-    XChangeKeyboardMapping(display_, run.first, keysymsPerKeycode_, none.data(), run.count);
-  }
+  std::vector<std::pair<KeyCode, KeySym>> keys;
+  for (const auto keycode : written_) keys.emplace_back(keycode, NoSymbol);
   written_.clear();
-  return !errorsSinceReset(display_);
+  return changeKeys(keys);
 }
 
 }  // namespace qh::platform::x11

@@ -5,8 +5,8 @@
 // written into the keymap first. Keycodes with no symbols at all (a default keymap has
 // about twenty) are borrowed for that. Every change of the keymap is sent to every client,
 // and a window manager may spend tens of milliseconds on each, so the characters of one
-// request are written together, in one change per run of adjacent spare keycodes, and the
-// keymap is put back once at the end.
+// request are written together in one XKB map change, and the keymap is put back in one
+// change at the end.
 //
 // Restoring happens when the mapping is destroyed, and also when the process ends through
 // exit() (a failure of the tool, or a signal handler that ends through it) while the
@@ -16,7 +16,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qh::platform::x11 {
@@ -32,9 +34,10 @@ struct SpareRun {
 // from `firstKeycode` on).
 std::vector<SpareRun> spareRuns(const KeySym* keysyms, int firstKeycode, int keycodes, int keysymsPerKeycode);
 
-// The runs to write `characters` keys into: the longest runs first, so that the fewest
-// keymap changes hold them; the last run is cut to what is still needed.
-std::vector<SpareRun> runsFor(std::vector<SpareRun> spare, std::size_t characters);
+// The spare keycodes to write `characters` characters into: those not `used` by an earlier
+// batch first, lowest first, then the used ones (all of them when there are fewer).
+std::vector<KeyCode> keycodesFor(const std::vector<SpareRun>& spare, std::size_t characters,
+                                 const std::set<KeyCode>& used = {});
 
 // Splits a text's characters, in typing order, into batches that each fit into `capacity`
 // keys: each batch holds the distinct characters of the longest stretch of text from where
@@ -53,9 +56,10 @@ class SpareKeyMapping {
   std::size_t capacity() const;
 
   // Writes the distinct `characters` (Unicode code points, at most capacity()) into spare
-  // keys, in place of whatever an earlier batch wrote there, and answers each character's
-  // keycode; empty when they do not fit or the server refuses. Before writing over an
-  // earlier batch it waits for the apps to have read the keys typed with it.
+  // keys and answers each character's keycode; empty when they do not fit or the server
+  // refuses. A batch takes keys no earlier batch used while there are any; before writing
+  // over a used key it waits 50 ms, so that the apps read the keys typed with it first
+  // (an app reads the keymap when it handles the change, not when the change was made).
   std::map<char32_t, KeyCode> map(const std::u32string& characters);
 
   // How many keymap changes the last map() made.
@@ -67,11 +71,11 @@ class SpareKeyMapping {
 
  private:
   void settle();
+  bool changeKeys(const std::vector<std::pair<KeyCode, KeySym>>& keys);
 
   Display* display_;
   std::vector<SpareRun> spare_;
-  std::vector<SpareRun> written_;  // to restore, all with no symbols
-  int keysymsPerKeycode_ = 1;
+  std::set<KeyCode> written_;  // to restore: they had no symbols
   int lastChanges_ = 0;
 };
 

@@ -15,16 +15,15 @@ TEST(X11SpareKeys, SpareKeycodesAreThoseWithoutAnySymbol) {
   EXPECT_TRUE(spareRuns(keysyms, 8, 1, 2).empty());
 }
 
-TEST(X11SpareKeys, TheLongestRunsHoldTheCharactersInTheFewestChanges) {
-  const std::vector<SpareRun> spare = {{9, 1}, {20, 2}, {100, 5}, {200, 2}};
-  EXPECT_EQ(runsFor(spare, 4), (std::vector<SpareRun>{{100, 4}}));
-  EXPECT_EQ(runsFor(spare, 5), (std::vector<SpareRun>{{100, 5}}));
-  // Runs of equal length are taken in keycode order.
-  EXPECT_EQ(runsFor(spare, 7), (std::vector<SpareRun>{{100, 5}, {20, 2}}));
-  EXPECT_EQ(runsFor(spare, 10), (std::vector<SpareRun>{{100, 5}, {20, 2}, {200, 2}, {9, 1}}));
-  // More than there is: everything, and the caller knows from the capacity.
-  EXPECT_EQ(runsFor(spare, 11).size(), 4u);
-  EXPECT_TRUE(runsFor(spare, 0).empty());
+TEST(X11SpareKeys, TheLowestSpareKeycodesAreTakenFirst) {
+  const std::vector<SpareRun> spare = {{9, 1}, {20, 2}, {100, 5}};
+  EXPECT_EQ(keycodesFor(spare, 4), (std::vector<KeyCode>{9, 20, 21, 100}));
+  EXPECT_EQ(keycodesFor(spare, 1), (std::vector<KeyCode>{9}));
+  EXPECT_EQ(keycodesFor(spare, 20).size(), 8u);  // no more than there are
+  EXPECT_TRUE(keycodesFor(spare, 0).empty());
+  // Keys an earlier batch used come last.
+  EXPECT_EQ(keycodesFor(spare, 4, {9, 20, 21}), (std::vector<KeyCode>{100, 101, 102, 103}));
+  EXPECT_EQ(keycodesFor(spare, 7, {9, 100}), (std::vector<KeyCode>{20, 21, 101, 102, 103, 104, 9}));
 }
 
 struct BatchCase {

@@ -7,7 +7,8 @@
 // third shift level (what AltGr sets): on a Mac, Option is the key that reaches a layout's
 // extra characters (€ on the German layout, for one), and the level-3 chooser is that key
 // on an X keymap; Alt (Mod1) selects no characters on X layouts, it only reaches commands.
-// A keymap without a level-3 chooser translates Option like no modifier. Caps Lock is
+// Keys without a third level, and keymaps without a chooser, translate Option like no
+// modifier. Caps Lock is
 // Lock, Control is Control; Command changes no character and maps to nothing.
 #include <cstdint>
 

@@ -167,10 +167,22 @@ TEST(XkbLayout, OptionIsTheLevelThreeChooser) {
   ASSERT_NE(keymap, nullptr);
   const auto mod5 = xkb_mod_mask_t{1} << xkb_keymap_mod_get_index(keymap.get(), "Mod5");
   EXPECT_EQ(levelThreeModifiers(keymap.get(), 0), mod5);
+  // Every pc keymap carries the chooser (on a key no keyboard has, for plain "us"); the
+  // U.S. keys have no third level, so Option types what no modifier types (see above).
   const xkb_rule_names us{"evdev", "pc105", "us", "", ""};
   XkbKeymap plain(xkb_keymap_new_from_names(context.get(), &us, XKB_KEYMAP_COMPILE_NO_FLAGS));
   ASSERT_NE(plain, nullptr);
-  EXPECT_EQ(levelThreeModifiers(plain.get(), 0), 0u);
+  EXPECT_EQ(levelThreeModifiers(plain.get(), 0), mod5);
+  // Moved to the Menu key by an option, it still sets Mod5; Caps Lock as chooser too.
+  const xkb_rule_names moved{"evdev", "pc105", "de", "", "lv3:menu_switch"};
+  XkbKeymap menu(xkb_keymap_new_from_names(context.get(), &moved, XKB_KEYMAP_COMPILE_NO_FLAGS));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(levelThreeModifiers(menu.get(), 0), mod5);
+  XkbUnicodeLayout layout(menu.get(), 0, nullptr);
+  std::uint32_t deadKeyState = 0;
+  std::u16string text;
+  EXPECT_EQ(layout.translate(E, KeyAction::down, OPTION_STATE, 40, 0, deadKeyState, 8, text), TRANSLATE_OK);
+  EXPECT_EQ(text, u"€");
 }
 
 }  // namespace

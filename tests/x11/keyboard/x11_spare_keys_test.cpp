@@ -120,9 +120,8 @@ TEST_F(X11SpareKeys, TypesCyrillicJapaneseAndSymbolsAndRestoresTheKeymap) {
     const auto keys = spare.map(text);
     ASSERT_FALSE(keys.empty());
     EXPECT_EQ(keys.size(), 15u);  // distinct characters, each once
-    // The default keymap's spare keys lie in a few runs: one change per run used.
-    EXPECT_GE(spare.changesOfLastMap(), 1);
-    EXPECT_LE(spare.changesOfLastMap(), 4);
+    // The default keymap's spare keys lie apart; all are written in one change.
+    EXPECT_EQ(spare.changesOfLastMap(), 1);
     EXPECT_NE(keymapOf(dpy_), before);
     typeMapped(text, keys);
     tap(dpy_, RETURN_KEY);
