@@ -39,8 +39,10 @@ std::shared_ptr<const UnicodeKeyLayout> serverLayout() {
   // The group the person has selected now; the modifiers they hold play no part.
   x11::XkbState state(xkb_x11_state_new_from_device(keymap.get(), connection.get(), device));
   const auto group = state ? xkb_state_serialize_layout(state.get(), XKB_STATE_LAYOUT_EFFECTIVE) : 0;
-  const auto compose = x11::composeTableForEnvironment(context.get());
-  return std::make_shared<x11::XkbUnicodeLayout>(keymap.get(), group, compose.get());
+  // The context lives as long as the loader that may still need it.
+  std::shared_ptr<xkb_context> shared(xkb_context_ref(context.get()), xkb_context_unref);
+  return std::make_shared<x11::XkbUnicodeLayout>(
+      keymap.get(), group, [shared] { return x11::composeTableForEnvironment(shared.get()); });
 }
 
 class X11KeyboardLayout final : public KeyboardLayout {

@@ -15,9 +15,15 @@ LayoutKeys keysOf(const char* layoutName) {
   const xkb_rule_names names{"evdev", "pc105", layoutName, "", ""};
   platform::x11::XkbKeymap keymap(xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
   if (!keymap) return {};
-  const auto compose = platform::x11::composeTableForEnvironment(context.get());
-  const XkbUnicodeLayout layout(keymap.get(), 0, compose.get());
-  return buildLayoutKeys(&layout, 40);
+  // Building the table never composes: no compose table is loaded.
+  bool composeLoaded = false;
+  const XkbUnicodeLayout layout(keymap.get(), 0, [&] {
+    composeLoaded = true;
+    return platform::x11::XkbComposeTable();
+  });
+  const auto keys = buildLayoutKeys(&layout, 40);
+  EXPECT_FALSE(composeLoaded);
+  return keys;
 }
 
 TEST(X11LayoutKeys, UsLayout) {

@@ -66,9 +66,9 @@ xkb_mod_mask_t levelThreeModifiers(xkb_keymap* keymap, xkb_layout_index_t group)
   return 0;
 }
 
-XkbUnicodeLayout::XkbUnicodeLayout(xkb_keymap* keymap, xkb_layout_index_t group, xkb_compose_table* compose)
+XkbUnicodeLayout::XkbUnicodeLayout(xkb_keymap* keymap, xkb_layout_index_t group, ComposeLoader loadCompose)
     : keymap_(xkb_keymap_ref(keymap)),
-      compose_(compose ? xkb_compose_table_ref(compose) : nullptr),
+      loadCompose_(std::move(loadCompose)),
       group_(group),
       shift_(maskOf(keymap, XKB_MOD_NAME_SHIFT)),
       levelThree_(levelThreeModifiers(keymap, group)),
@@ -98,12 +98,21 @@ xkb_keysym_t XkbUnicodeLayout::keysymAt(std::uint32_t xKeyCode, std::uint32_t mo
   return keysym;
 }
 
+xkb_compose_table* XkbUnicodeLayout::composeTable() const {
+  if (!composeLoaded_) {
+    composeLoaded_ = true;
+    if (loadCompose_) compose_ = loadCompose_();
+  }
+  return compose_.get();
+}
+
 // What a dead key followed by `next` types; `complete` says whether the compose table
 // knew the pair. A pair it does not know types the accent followed by what `next` types.
 std::string XkbUnicodeLayout::composed(xkb_keysym_t dead, xkb_keysym_t next, bool& complete) const {
   complete = false;
-  if (!compose_) return {};
-  XkbComposeState state(xkb_compose_state_new(compose_.get(), XKB_COMPOSE_STATE_NO_FLAGS));
+  auto* table = composeTable();
+  if (!table) return {};
+  XkbComposeState state(xkb_compose_state_new(table, XKB_COMPOSE_STATE_NO_FLAGS));
   if (!state) return {};
   xkb_compose_state_feed(state.get(), dead);
   xkb_compose_state_feed(state.get(), next);

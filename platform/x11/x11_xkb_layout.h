@@ -11,6 +11,7 @@
 // modifier. Caps Lock is
 // Lock, Control is Control; Command changes no character and maps to nothing.
 #include <cstdint>
+#include <functional>
 
 #include "platform/keyboard_layout.h"
 #include "platform/x11/x11_xkb_handles.h"
@@ -19,9 +20,13 @@ namespace qh::platform::x11 {
 
 class XkbUnicodeLayout final : public UnicodeKeyLayout {
  public:
-  // Takes a reference on `keymap` and on `compose` (null: dead keys then combine with
-  // nothing and type their accent before the next character).
-  XkbUnicodeLayout(xkb_keymap* keymap, xkb_layout_index_t group, xkb_compose_table* compose);
+  // Loads the compose table only when a dead key needs it: parsing it costs several
+  // milliseconds, and building the key table never composes. A loader that gives null
+  // leaves dead keys combining with nothing: they type their accent before the next key.
+  using ComposeLoader = std::function<XkbComposeTable()>;
+
+  // Takes a reference on `keymap`.
+  XkbUnicodeLayout(xkb_keymap* keymap, xkb_layout_index_t group, ComposeLoader loadCompose);
 
   // A key code above 127, a dead-key state that is not a dead key, or an action other than
   // down, auto-key or display is a parameter error. Key up types nothing. A key that types
@@ -39,8 +44,12 @@ class XkbUnicodeLayout final : public UnicodeKeyLayout {
   std::string composed(xkb_keysym_t dead, xkb_keysym_t next, bool& complete) const;
   std::string accentOf(xkb_keysym_t dead) const;
 
+  xkb_compose_table* composeTable() const;
+
   XkbKeymap keymap_;
-  XkbComposeTable compose_;
+  ComposeLoader loadCompose_;
+  mutable XkbComposeTable compose_;  // loaded on first use; the tool uses it on one thread
+  mutable bool composeLoaded_ = false;
   xkb_layout_index_t group_;
   xkb_mod_mask_t shift_ = 0, levelThree_ = 0, lock_ = 0, control_ = 0;
 };

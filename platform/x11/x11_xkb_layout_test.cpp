@@ -28,8 +28,8 @@ std::unique_ptr<XkbUnicodeLayout> layoutNamed(const char* name) {
   const xkb_rule_names names{"evdev", "pc105", name, "", ""};
   XkbKeymap keymap(xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
   if (!keymap) return nullptr;
-  const auto compose = composeTableForEnvironment(context.get());
-  return std::make_unique<XkbUnicodeLayout>(keymap.get(), 0, compose.get());
+  std::shared_ptr<xkb_context> shared(xkb_context_ref(context.get()), xkb_context_unref);
+  return std::make_unique<XkbUnicodeLayout>(keymap.get(), 0, [shared] { return composeTableForEnvironment(shared.get()); });
 }
 
 struct Typed {
@@ -178,11 +178,14 @@ TEST(XkbLayout, OptionIsTheLevelThreeChooser) {
   XkbKeymap menu(xkb_keymap_new_from_names(context.get(), &moved, XKB_KEYMAP_COMPILE_NO_FLAGS));
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(levelThreeModifiers(menu.get(), 0), mod5);
-  XkbUnicodeLayout layout(menu.get(), 0, nullptr);
+  XkbUnicodeLayout layout(menu.get(), 0, [] { return XkbComposeTable(); });
   std::uint32_t deadKeyState = 0;
   std::u16string text;
   EXPECT_EQ(layout.translate(E, KeyAction::down, OPTION_STATE, 40, 0, deadKeyState, 8, text), TRANSLATE_OK);
   EXPECT_EQ(text, u"€");
+  // Without a compose table a dead key combines with nothing: the accent, then the letter.
+  const auto pending = press(layout, EQUAL).deadKeyState;
+  EXPECT_EQ(press(layout, E, NONE, pending).text, u"´e");
 }
 
 }  // namespace
