@@ -14,8 +14,9 @@
 namespace qh::platform::x11 {
 namespace {
 
-// Apps read a changed keymap only when they handle the key events typed with it: writing
-// over it sooner loses the character. 50 ms covered a loaded window manager and xterm.
+// An app reads a changed keymap when it handles the change notice, from the server as it
+// is by then: a key it handles after the next change types that change's character.
+// 50 ms covered a loaded window manager and xterm.
 constexpr unsigned SETTLE_MICROSECONDS = 50'000;
 
 // The mappings alive now, restored should the process end through exit() while they live.
@@ -38,6 +39,11 @@ void track(SpareKeyMapping* mapping) {
 void untrack(SpareKeyMapping* mapping) {
   auto& live = liveMappings();
   live.erase(std::remove(live.begin(), live.end(), mapping), live.end());
+}
+
+// A code point a key can carry: not a surrogate, within Unicode, with a keysym.
+bool isCharacter(char32_t c) {
+  return (c < 0xd800 || c > 0xdfff) && c <= 0x10ffff && xkb_utf32_to_keysym(c) != NoSymbol;
 }
 
 // Runs of consecutive keycodes in an ordered set.
@@ -125,6 +131,7 @@ std::map<char32_t, KeyCode> SpareKeyMapping::map(const std::u32string& character
     if (distinct.find(character) == std::u32string::npos) distinct.push_back(character);
   }
   if (distinct.empty() || distinct.size() > capacity()) return {};
+  if (!std::all_of(distinct.begin(), distinct.end(), isCharacter)) return {};
   const auto chosen = keycodesFor(spare_, distinct.size(), written_);
   // Writing over a key an earlier batch typed with: its character must have been read.
   if (std::any_of(chosen.begin(), chosen.end(), [&](KeyCode keycode) { return written_.count(keycode) > 0; })) settle();

@@ -154,13 +154,17 @@ TEST_F(X11SpareKeys, MapsInBatchesWhenAskedForFewerKeysAtOnce) {
   EXPECT_EQ(keymapOf(dpy_), before);
 }
 
-TEST_F(X11SpareKeys, TooManyCharactersAtOnceChangeNothing) {
+TEST_F(X11SpareKeys, TooManyCharactersOrNoCharactersChangeNothing) {
   const auto before = keymapOf(dpy_);
   SpareKeyMapping spare(dpy_);
   std::u32string many;
   for (std::size_t i = 0; i <= spare.capacity(); ++i) many.push_back(static_cast<char32_t>(0x4e00 + i));
   EXPECT_TRUE(spare.map(many).empty());
   EXPECT_EQ(spare.changesOfLastMap(), 0);
+  EXPECT_EQ(keymapOf(dpy_), before);
+  // Nor do code points that are no characters.
+  EXPECT_TRUE(spare.map(U"a\xd800").empty());
+  EXPECT_TRUE(spare.map(std::u32string{}).empty());
   EXPECT_EQ(keymapOf(dpy_), before);
 }
 
