@@ -5,6 +5,7 @@
 
 #include "tests/x11/x_programs.h"
 
+#include <X11/Xatom.h>
 #include <X11/extensions/XInput2.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -98,26 +99,21 @@ void warpCorePointer(Display* dpy, int x, int y) {
 Window windowNamed(Display* dpy, const std::string& name) {
   Window found = 0;
   eventually([&] {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count)) return false;
-    const auto named = [&](Window window) {
-      char* title = nullptr;
-      const bool match = XFetchName(dpy, window, &title) && title && name == title;
-      if (title) XFree(title);
-      return match;
-    };
-    for (unsigned i = 0; i < count && !found; ++i) {
-      if (named(children[i])) found = children[i];
-      Window w = 0, *clients = nullptr;
-      unsigned n = 0;
-      if (!XQueryTree(dpy, children[i], &root, &w, &clients, &n)) continue;  // openbox frames hold the clients
-      for (unsigned j = 0; j < n && !found; ++j) {
-        if (named(clients[j])) found = clients[j];
-      }
-      if (clients) XFree(clients);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_CLIENT_LIST", False), 0, 4096, False,
+                           XA_WINDOW, &type, &format, &count, &remaining, &data) != Success) {
+      return false;
     }
-    if (children) XFree(children);
+    const auto* clients = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < count && !found && format == 32; ++i) {
+      char* title = nullptr;
+      if (XFetchName(dpy, clients[i], &title) && title && name == title) found = clients[i];
+      if (title) XFree(title);
+    }
+    if (data) XFree(data);
     return found != 0;
   });
   return found;
