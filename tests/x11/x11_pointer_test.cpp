@@ -277,7 +277,20 @@ TEST(X11Pointer, DragAndScrollReachTheWindowAsRealPointerInput) {
   EXPECT_TRUE(toolDevices(session.dpy()).empty());
 }
 
-TEST(X11Pointer, PersonsClickDuringADragStopsItWithTheButtonReleased) {
+// A drag stopped half way, by a person's input on the ordinary devices or by SIGTERM: the
+// target gets the release where the drag stopped, and no button stays held anywhere.
+TEST(X11Pointer, PersonsInputOrSigtermDuringADragStopsItWithTheButtonReleased) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> person;  // xdotool's arguments, or empty for SIGTERM
+    const char* code;
+  };
+  const Case cases[] = {
+      {"click", {"click", "1"}, "user_interrupted"},
+      {"key press", {"key", "a"}, "user_interrupted"},
+      {"held button", {"mousedown", "1"}, "user_interrupted"},
+      {"SIGTERM", {}, "cancelled"},
+  };
   XSession session;
   EventTester xev(session, "400x300+200+150");
   ASSERT_NE(xev.window(), 0u);
@@ -287,30 +300,50 @@ TEST(X11Pointer, PersonsClickDuringADragStopsItWithTheButtonReleased) {
   ASSERT_EQ(capture["ok"], true) << capture;
   const double x0 = capture["bounds"]["x"].get<double>(), y0 = capture["bounds"]["y"].get<double>();
 
-  Options options;
-  options.args = {"--computer-pointer"};
-  options.env = {session.displayEnv()};
-  Process tool(options);
-  tool.write(pointerRequest(capture, XEV, "drag", 50, 40, {{"x2", x0 + 290}, {"y2", y0 + 160}}).dump());
-  tool.closeInput();
-  // Lines: the action point, the move, the press, then one per drag step. The tool is held
-  // still while the person clicks, so the click falls between two drag steps however
-  // loaded the machine is.
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(tool.nextLine(20)) << i;
-  tool.signal(SIGSTOP);
-  EXPECT_EQ(session.run({"xdotool", "click", "1"}), 0);
-  tool.signal(SIGCONT);
-  const auto result = tool.wait(30);
-  EXPECT_EQ(result.status, 0);
-  ASSERT_GE(result.lines.size(), 2u) << result.out;
-  EXPECT_EQ(result.lines[result.lines.size() - 2], json({{"type", "pointer_hide"}}));
-  EXPECT_EQ(lastLine(result), json({{"ok", false}, {"code", "user_interrupted"}, {"message", INTERRUPTED}}));
+  std::size_t drags = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A click on the bare desktop takes the focus from the window: give it back.
+    session.run({"xdotool", "windowactivate", std::to_string(xev.window())});
+    ASSERT_TRUE(session.waitUntilActive(xev.window()));
+    Options options;
+    options.args = {"--computer-pointer"};
+    options.env = {session.displayEnv()};
+    Process tool(options);
+    tool.write(pointerRequest(capture, XEV, "drag", 50, 40, {{"x2", x0 + 290}, {"y2", y0 + 160}}).dump());
+    tool.closeInput();
+    // Lines: the action point, the move, the press, then one per drag step. The tool is
+    // held still meanwhile, so the input falls between two drag steps however loaded the
+    // machine is.
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(tool.nextLine(20)) << i << tool.wait(30).out;
+    tool.signal(SIGSTOP);
+    if (c.person.empty()) {
+      tool.signal(SIGTERM);
+    } else {
+      std::vector<std::string> argv = {"xdotool"};
+      argv.insert(argv.end(), c.person.begin(), c.person.end());
+      EXPECT_EQ(session.run(argv), 0);
+    }
+    tool.signal(SIGCONT);
+    const auto result = tool.wait(30);
+    EXPECT_EQ(result.status, 0);
+    ASSERT_GE(result.lines.size(), 2u) << result.out;
+    EXPECT_EQ(result.lines[result.lines.size() - 2], json({{"type", "pointer_hide"}}));
+    EXPECT_EQ(lastLine(result)["code"], c.code) << result.out;
+    if (std::string(c.code) == "user_interrupted") {
+      EXPECT_EQ(lastLine(result)["message"], INTERRUPTED);
+    }
 
-  ASSERT_TRUE(eventually([&] { return xev.reports("ButtonRelease").size() == 1; })) << xev.text();
-  EXPECT_EQ(xev.reports("ButtonPress").size(), 1u);
-  EXPECT_NE(xev.reports("ButtonRelease")[0].x, 290);  // released where the drag stopped, short of the end
-  EXPECT_EQ(corePointer(session.dpy()).buttons, 0u);
-  EXPECT_TRUE(toolDevices(session.dpy()).empty());  // the tool's master, with its button, is gone
+    ++drags;
+    ASSERT_TRUE(eventually([&] { return xev.reports("ButtonRelease").size() == drags; })) << xev.text();
+    EXPECT_EQ(xev.reports("ButtonPress").size(), drags);
+    EXPECT_NE(xev.reports("ButtonRelease").back().x, 290);  // released where the drag stopped, short of the end
+    EXPECT_TRUE(toolDevices(session.dpy()).empty());        // the tool's master, with its button, is gone
+    if (!c.person.empty() && c.person[0] == "mousedown") {
+      EXPECT_EQ(session.run({"xdotool", "mouseup", "1"}), 0);
+    }
+    EXPECT_TRUE(eventually([&] { return corePointer(session.dpy()).buttons == 0; }));
+  }
 }
 
 TEST(X11Pointer, BackgroundActionOnACoveredPointIsRefused) {
