@@ -35,7 +35,7 @@ echo '{"display":{"x":0,"y":0,"width":1280,"height":800},"bundleId":"DemoTerm","
 sed -E 's/"imageBase64":"[^"]{40}[^"]*"/"imageBase64":"…"/' "$out/capture.json"
 sed -E 's/.*"imageBase64":"([^"]*)".*/\1/; s#\\/#/#g' "$out/capture.json" | base64 -d > "$out/capture.png"
 echo "The terminal's own pixels, without the dialog: $out/capture.png beside $out/capture.json"
-echo "--computer-pointer: a click on the dialog's button (its bottom middle), the person's pointer left alone:"
+echo "--computer-pointer: a click on the dialog's button (near its bottom right corner), the person's pointer left alone:"
 zenity_capture=$(echo '{"display":{"x":0,"y":0,"width":1280,"height":800},"bundleId":"Zenity","maxEdge":200}' \
   | "$helper" --computer-capture)
 jq -c '{type: "click", targetBundleId: "Zenity", targetPid, windowId, windowBounds: .bounds,

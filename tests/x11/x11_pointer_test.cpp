@@ -171,7 +171,7 @@ class EventTester {
 
 TEST(X11Pointer, ClickPressesTheDialogButtonWithoutMovingThePersonsPointer) {
   XSession session;
-  // One wide button: the dialog's only one, so its place is the dialog's bottom middle.
+  // The dialog's only button, in its bottom right corner.
   const pid_t zenity = session.start({"zenity", "--info", "--text", "Quillaven clicks this dialog's button",
                                       "--ok-label", "Quillaven accepts", "--width", "420", "--height", "160"});
   const Window window = session.waitForWindow(zenity);
