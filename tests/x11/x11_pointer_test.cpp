@@ -7,6 +7,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/shape.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -346,6 +348,22 @@ TEST(X11Pointer, PersonsInputOrSigtermDuringADragStopsItWithTheButtonReleased) {
   }
 }
 
+// An override-redirect window that takes no input: clicks pass through it.
+void clickThroughWindow(XSession& session, int x, int y, unsigned width, unsigned height) {
+  Display* dpy = session.dpy();
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = 0x00ff00;
+  const Window window = XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, width, height, 0, CopyFromParent,
+                                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  const XserverRegion nothing = XFixesCreateRegion(dpy, nullptr, 0);
+  XFixesSetWindowShapeRegion(dpy, window, ShapeInput, 0, 0, nothing);
+  XFixesDestroyRegion(dpy, nothing);
+  XMapRaised(dpy, window);
+  XSync(dpy, False);
+  session.waitUntilViewable(window, true);
+}
+
 TEST(X11Pointer, BackgroundActionOnACoveredPointIsRefused) {
   XSession session;
   EventTester xev(session, "400x300+200+150");
@@ -363,7 +381,10 @@ TEST(X11Pointer, BackgroundActionOnACoveredPointIsRefused) {
   EXPECT_EQ(covered.lines, (std::vector<json>{{{"type", "pointer_hide"}},
                                               {{"ok", false}, {"code", "app_changed"}, {"message", CHANGED}}}))
       << covered.out;
-  // The uncovered left part takes the click.
+  // The uncovered left part takes the click, through a window that lets clicks through
+  // (an empty input shape, as the pointer overlay has) lying over it.
+  const double x0 = capture["bounds"]["x"].get<double>(), y0 = capture["bounds"]["y"].get<double>();
+  clickThroughWindow(session, int(x0) + 30, int(y0) + 120, 80, 80);
   const auto open =
       runTool(session, "--computer-pointer", pointerRequest(capture, XEV, "click", 60, 150, {{"background", true}}).dump());
   EXPECT_EQ(lastLine(open), json({{"ok", true}, {"delivery", "process_event"}, {"background", true},
