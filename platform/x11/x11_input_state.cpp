@@ -5,8 +5,8 @@
 // event as it arrives, so a question only reads the state under a lock: no request, no system
 // call, and an idle watcher's polls cost next to nothing. Secure text entry does not exist on
 // X: it is reported off. Events of the tool's own master pointers (x11_second_master.h) are
-// not the person's: they are told apart by their master device and left out, whichever
-// process of the tool made them.
+// not the person's: they are told apart by their master or source device and left out,
+// whichever process of the tool made them.
 #include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 
@@ -98,8 +98,9 @@ class X11InputState final : public InputState {
     XISelectEvents(dpy_, DefaultRootWindow(dpy_), masks, 2);
   }
 
-  // The devices the tool added, masters and their slaves. Read again at every hierarchy change: a master added
-  // after the watching started sends its first event only after the change is reported.
+  // The devices the tool added, masters and their slaves. Read again at every hierarchy
+  // change: a master added after the watching started sends its first event only after the
+  // change is reported on this connection.
   void readToolDevices() {
     toolDevices_.clear();
     int count = 0;
