@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <regex>
@@ -36,6 +37,25 @@ bool eventually(Ready ready, double seconds = 15) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return ready();
+}
+
+// Waits until `window` has kept its size and place for half a second: GTK sizes a dialog
+// again after it first shows it, and a capture before that would be of the old frame.
+bool waitUntilSettled(Display* dpy, Window window) {
+  std::array<unsigned, 4> last{};
+  int steady = 0;
+  return eventually([&] {
+    Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(dpy, window, &root, &x, &y, &width, &height, &border, &depth)) return false;
+    XTranslateCoordinates(dpy, window, root, 0, 0, &x, &y, &child);
+    const std::array<unsigned, 4> now{unsigned(x), unsigned(y), width, height};
+    steady = now == last ? steady + 1 : 0;
+    last = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    return steady >= 5;
+  });
 }
 
 // The capture result names the window the way a pointer request must: pid, id, bounds.
@@ -179,6 +199,7 @@ TEST(X11Pointer, ClickPressesTheDialogButtonWithoutMovingThePersonsPointer) {
   const Window window = session.waitForWindow(zenity);
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(session.waitUntilActive(window));
+  ASSERT_TRUE(waitUntilSettled(session.dpy(), window));
   warpCorePointer(session.dpy(), 7, 9);
   const auto capture = captureOf(session, "Zenity", false);
   ASSERT_EQ(capture["ok"], true) << capture;
@@ -213,6 +234,7 @@ TEST(X11Pointer, QuestionDialogAnswersWithTheButtonClicked) {
     const Window window = session.waitForWindow(zenity);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(session.waitUntilActive(window));
+    ASSERT_TRUE(waitUntilSettled(session.dpy(), window));
     const auto capture = captureOf(session, "Zenity", false);
     ASSERT_EQ(capture["ok"], true) << capture;
     const auto& bounds = capture["bounds"];
