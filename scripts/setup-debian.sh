@@ -17,6 +17,8 @@ packages=(
   xvfb openbox xdotool xterm zenity scrot x11-utils
   # The X11 keyboard layout (libxkbcommon), and setxkbmap for its tests.
   libxkbcommon-dev libxkbcommon-x11-dev x11-xkb-utils
+  # The X11 demonstration's click reads the capture's JSON.
+  jq
   # The fuzzers (scripts/ci-fuzz.sh).
   clang libclang-rt-14-dev
 )
