@@ -15,6 +15,8 @@ packages=(
   # The X11 backend, and the X server, window manager and programs its tests run.
   libx11-dev libxi-dev libxcomposite-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev libxss-dev
   xvfb openbox xdotool xterm zenity scrot x11-utils
+  # Accessibility on X11 (AT-SPI), and the session and accessibility buses its tests start.
+  libatspi2.0-dev at-spi2-core dbus
   # The fuzzers (scripts/ci-fuzz.sh).
   clang libclang-rt-14-dev
 )
