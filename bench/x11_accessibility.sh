@@ -33,7 +33,7 @@ a11y=$(xprop -root AT_SPI_BUS | sed 's/.*= "\(.*\)"/\1/')
 
 apps_on_bus() {
   gdbus call --address "$a11y" --dest org.a11y.atspi.Registry --object-path /org/a11y/atspi/accessible/root \
-    --method org.a11y.atspi.Accessible.GetChildren 2>/dev/null | grep -o objectpath | wc -l
+    --method org.a11y.atspi.Accessible.GetChildren 2>/dev/null | grep -o "/org/a11y/atspi/accessible/root'" | wc -l
 }
 wait_for_apps() { until [ "$(apps_on_bus)" -ge "$1" ]; do sleep 0.05; done; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -48,14 +48,19 @@ timed() {
 }
 report() { echo "  $1: median $(median < "$2") ms ($runs runs); last answer $(cat "$dir/line")"; }
 
-# A question dialog in front, ready on the bus; prints its process and window geometry.
+capture="{\"display\":{\"x\":0,\"y\":0,\"width\":1600,\"height\":1000},\"bundleId\":\"Zenity\",\"maxEdge\":200}"
+# A question dialog in front, ready on the bus; prints its process, window and bounds as
+# the capture reports them (the host's request carries those).
 question() {
   zenity --question --text Proceed? >/dev/null 2>&1 &
-  local pid=$! window
-  window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+  local pid=$!
+  xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
   wait_for_apps "$1"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  echo "$pid $window $X $Y $WIDTH $HEIGHT"
+  echo "$capture" | "$helper" --computer-capture | python3 -c '
+import json, sys
+line = json.loads(sys.stdin.readline())
+b = line["bounds"]
+print(line["targetPid"], line["windowId"], int(b["x"]), int(b["y"]), int(b["width"]), int(b["height"]))'
 }
 
 zenity --entry --text Name? >/dev/null 2>&1 &
@@ -77,7 +82,6 @@ fi
 echo "Whole tools:"
 for _ in $(seq "$runs"); do timed --computer-point "{\"x\":$yes_x,\"y\":$yes_y}"; done > "$dir/point"
 report "--computer-point on a button" "$dir/point"
-capture="{\"display\":{\"x\":0,\"y\":0,\"width\":1600,\"height\":1000},\"bundleId\":\"Zenity\",\"maxEdge\":200}"
 for _ in $(seq "$runs"); do timed --computer-capture "$capture"; done > "$dir/capture"
 report "--computer-capture (window choice, 200 px image)" "$dir/capture"
 

@@ -73,7 +73,8 @@ AccessibilityBus::~AccessibilityBus() {
 }
 
 bool AccessibilityBus::waitForApplications(int count) {
-  // The registry lists the applications as (bus name, object path) pairs.
+  // The registry lists the applications as (bus name, object path) pairs, each path the
+  // application's root (gdbus names the type only before the first).
   const std::string command = "gdbus call --address '" + accessibilityAddress_ +
                               "' --dest org.a11y.atspi.Registry --object-path /org/a11y/atspi/accessible/root "
                               "--method org.a11y.atspi.Accessible.GetChildren 2>/dev/null";
@@ -81,8 +82,8 @@ bool AccessibilityBus::waitForApplications(int count) {
       [&] {
         const auto listed = outputOf(command);
         int found = 0;
-        for (auto at = listed.find("objectpath"); at != std::string::npos; at = listed.find("objectpath", at + 1))
-          ++found;
+        const std::string root = "/org/a11y/atspi/accessible/root'";
+        for (auto at = listed.find(root); at != std::string::npos; at = listed.find(root, at + 1)) ++found;
         return found >= count;
       },
       30);
