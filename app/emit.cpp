@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/json_text.h"
+#include "app/process_end.h"
 
 namespace qh {
 namespace {
@@ -42,6 +43,7 @@ void endProcess(int status) {
   flockfile(stdout);
   std::fflush(stdout);
   std::fflush(stderr);
+  runProcessEndHooks();
   // _exit rather than exit: another thread may still be running, and static destructors
   // or atexit work must not run underneath it. Nothing else is buffered.
   _exit(status);

@@ -28,11 +28,7 @@ void overRowsInParallel(const Image& target, const std::function<void(int first,
 constexpr int WEIGHT_BITS = 14;
 constexpr std::uint32_t ONE = 1u << WEIGHT_BITS;
 
-// The source pixels one target pixel covers, and how much of it each covers.
-struct Span {
-  int first = 0;
-  std::vector<std::uint32_t> weights;
-};
+using Span = AreaScaler::Span;
 
 std::vector<Span> spansFor(int sourceLength, int targetLength) {
   const double ratio = static_cast<double>(sourceLength) / targetLength;
@@ -57,6 +53,13 @@ std::vector<Span> spansFor(int sourceLength, int targetLength) {
   }
   return spans;
 }
+
+// The source's rows as a band holds them.
+struct BandRows {
+  const Image& band;
+  int firstRow;
+  const std::uint8_t* operator()(int row) const { return band.row(row - firstRow); }
+};
 
 // One source row resampled horizontally, kept with 8 extra bits of precision.
 void scaleRow(const std::uint8_t* source, const std::vector<Span>& spans, std::uint16_t* out) {
@@ -86,79 +89,103 @@ inline std::uint32_t meanOfFour(std::uint64_t top, std::uint64_t bottom) {
 }
 
 // Halving, by far the most frequent case (a high-resolution window at half size).
-Image halve(const Image& source, int width, int height) {
-  Image target = Image::blank(width, height);
-  overRowsInParallel(target, [&](int first, int end) {
-    for (int y = first; y < end; ++y) {
-      const std::uint8_t* top = source.row(2 * y);
-      const std::uint8_t* bottom = source.row(2 * y + 1);
-      std::uint8_t* out = target.row(y);
-      for (int x = 0; x < width; ++x, top += 8, bottom += 8, out += 4) {
-        std::uint64_t upper, lower;
-        std::memcpy(&upper, top, sizeof upper);
-        std::memcpy(&lower, bottom, sizeof lower);
-        const std::uint32_t mean = meanOfFour(upper, lower);
-        std::memcpy(out, &mean, sizeof mean);
-      }
+void halveRows(BandRows source, Image& target, int first, int end) {
+  for (int y = first; y < end; ++y) {
+    const std::uint8_t* top = source(2 * y);
+    const std::uint8_t* bottom = source(2 * y + 1);
+    std::uint8_t* out = target.row(y);
+    for (int x = 0; x < target.width; ++x, top += 8, bottom += 8, out += 4) {
+      std::uint64_t upper, lower;
+      std::memcpy(&upper, top, sizeof upper);
+      std::memcpy(&lower, bottom, sizeof lower);
+      const std::uint32_t mean = meanOfFour(upper, lower);
+      std::memcpy(out, &mean, sizeof mean);
     }
-  });
-  return target;
+  }
 }
 
-// The common case of a whole reduction factor in each direction (a high-resolution window
-// at half size): every target pixel is the plain mean of a kx × ky block, with no weights.
-Image scaleByWholeFactor(const Image& source, int width, int height) {
-  const int kx = source.width / width, ky = source.height / height;
-  if (kx == 2 && ky == 2) return halve(source, width, height);
-  const std::uint32_t count = static_cast<std::uint32_t>(kx * ky);
-  Image target = Image::blank(width, height);
-  overRowsInParallel(target, [&](int first, int end) {
-    std::vector<std::uint32_t> sum(static_cast<std::size_t>(source.width) * 4);
-    for (int y = first; y < end; ++y) {
-      // Columns first: add up the block's rows, then each run of kx pixels.
-      std::fill(sum.begin(), sum.end(), 0);
-      for (int k = 0; k < ky; ++k) {
-        const std::uint8_t* in = source.row(y * ky + k);
-        for (std::size_t v = 0; v < sum.size(); ++v) sum[v] += in[v];
-      }
-      std::uint8_t* out = target.row(y);
-      for (int x = 0; x < width; ++x) {
-        const std::uint32_t* block = sum.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(kx) * 4;
-        for (int c = 0; c < 4; ++c) {
-          std::uint32_t total = 0;
-          for (int k = 0; k < kx; ++k) total += block[k * 4 + c];
-          out[x * 4 + c] = static_cast<std::uint8_t>((total + count / 2) / count);
-        }
+// A whole reduction factor in each direction: every target pixel is the plain mean of a
+// kx × ky block, with no weights.
+void scaleRowsByWholeFactor(BandRows source, int sourceWidth, int kx, int ky, Image& target, int first, int end) {
+  const auto count = static_cast<std::uint32_t>(kx * ky);
+  std::vector<std::uint32_t> sum(static_cast<std::size_t>(sourceWidth) * 4);
+  for (int y = first; y < end; ++y) {
+    // Columns first: add up the block's rows, then each run of kx pixels.
+    std::fill(sum.begin(), sum.end(), 0);
+    for (int k = 0; k < ky; ++k) {
+      const std::uint8_t* in = source(y * ky + k);
+      for (std::size_t v = 0; v < sum.size(); ++v) sum[v] += in[v];
+    }
+    std::uint8_t* out = target.row(y);
+    for (int x = 0; x < target.width; ++x) {
+      const std::uint32_t* block = sum.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(kx) * 4;
+      for (int c = 0; c < 4; ++c) {
+        std::uint32_t total = 0;
+        for (int k = 0; k < kx; ++k) total += block[k * 4 + c];
+        out[x * 4 + c] = static_cast<std::uint8_t>((total + count / 2) / count);
       }
     }
-  });
-  return target;
+  }
+}
+
+void scaleRowsWeighted(BandRows source, const std::vector<Span>& columns, const std::vector<Span>& rows,
+                       Image& target, int first, int end) {
+  const std::size_t values = static_cast<std::size_t>(target.width) * 4;
+  std::vector<std::uint16_t> scaled(values);
+  std::vector<std::uint32_t> sum(values);
+  for (int y = first; y < end; ++y) {
+    const Span& span = rows[static_cast<std::size_t>(y)];
+    std::fill(sum.begin(), sum.end(), ONE / 2 << 8);  // rounds the final shift to nearest
+    for (std::size_t k = 0; k < span.weights.size(); ++k) {
+      scaleRow(source(span.first + static_cast<int>(k)), columns, scaled.data());
+      const std::uint32_t weight = span.weights[k];
+      for (std::size_t v = 0; v < values; ++v) sum[v] += weight * scaled[v];
+    }
+    std::uint8_t* out = target.row(y);
+    for (std::size_t v = 0; v < values; ++v) out[v] = static_cast<std::uint8_t>(sum[v] >> (WEIGHT_BITS + 8));
+  }
 }
 
 }  // namespace
 
+AreaScaler::AreaScaler(int sourceWidth, int sourceHeight, int width, int height) {
+  if (sourceWidth % width == 0 && sourceHeight % height == 0) {
+    kx_ = sourceWidth / width;
+    ky_ = sourceHeight / height;
+    method_ = kx_ == 2 && ky_ == 2 ? Method::halve : Method::wholeFactor;
+    sourceWidth_ = sourceWidth;
+    return;
+  }
+  method_ = Method::weighted;
+  sourceWidth_ = sourceWidth;
+  columns_ = spansFor(sourceWidth, width);
+  rows_ = spansFor(sourceHeight, height);
+}
+
+std::pair<int, int> AreaScaler::sourceRows(int targetFirst, int targetEnd) const {
+  if (targetFirst >= targetEnd) return {0, 0};
+  if (method_ != Method::weighted) return {targetFirst * ky_, targetEnd * ky_};
+  const Span& last = rows_[static_cast<std::size_t>(targetEnd - 1)];
+  return {rows_[static_cast<std::size_t>(targetFirst)].first, last.first + static_cast<int>(last.weights.size())};
+}
+
+void AreaScaler::scaleRows(const Image& band, int bandFirstRow, Image& target, int targetFirst, int targetEnd) const {
+  const BandRows source{band, bandFirstRow};
+  switch (method_) {
+    case Method::halve:
+      return halveRows(source, target, targetFirst, targetEnd);
+    case Method::wholeFactor:
+      return scaleRowsByWholeFactor(source, sourceWidth_, kx_, ky_, target, targetFirst, targetEnd);
+    case Method::weighted:
+      return scaleRowsWeighted(source, columns_, rows_, target, targetFirst, targetEnd);
+  }
+}
+
 Image scaleByArea(const Image& source, int width, int height) {
   Image target = Image::blank(width, height);
   if (source.width <= 0 || source.height <= 0) return target;
-  if (source.width % width == 0 && source.height % height == 0) return scaleByWholeFactor(source, width, height);
-  const auto columns = spansFor(source.width, width);
-  const auto rows = spansFor(source.height, height);
-  const std::size_t values = static_cast<std::size_t>(width) * 4;
-  overRowsInParallel(target, [&](int first, int end) {
-    std::vector<std::uint16_t> scaled(values);
-    std::vector<std::uint32_t> sum(values);
-    for (int y = first; y < end; ++y) {
-      const Span& span = rows[static_cast<std::size_t>(y)];
-      std::fill(sum.begin(), sum.end(), ONE / 2 << 8);  // rounds the final shift to nearest
-      for (std::size_t k = 0; k < span.weights.size(); ++k) {
-        scaleRow(source.row(span.first + static_cast<int>(k)), columns, scaled.data());
-        const std::uint32_t weight = span.weights[k];
-        for (std::size_t v = 0; v < values; ++v) sum[v] += weight * scaled[v];
-      }
-      std::uint8_t* out = target.row(y);
-      for (std::size_t v = 0; v < values; ++v) out[v] = static_cast<std::uint8_t>(sum[v] >> (WEIGHT_BITS + 8));
-    }
-  });
+  const AreaScaler scaler(source.width, source.height, width, height);
+  overRowsInParallel(target, [&](int first, int end) { scaler.scaleRows(source, 0, target, first, end); });
   return target;
 }
 

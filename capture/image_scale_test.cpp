@@ -109,5 +109,32 @@ TEST(ScaleByArea, EnlargementKeepsColours) {
   EXPECT_EQ(pixel(scaled, 3, 1)[0], 255);
 }
 
+// A picture produced a few rows at a time is reduced from bands that hold only the rows
+// each chunk of target rows reads; the result must not differ by a single value from
+// reducing the whole picture, with every method (halving, a whole factor, weights).
+TEST(AreaScaler, BandsGiveTheSameRowsAsTheWholePicture) {
+  struct Case {
+    int sourceWidth, sourceHeight, width, height, chunkRows;
+  };
+  for (const Case& c : {Case{64, 40, 32, 20, 3}, Case{90, 60, 30, 20, 7}, Case{101, 77, 37, 29, 4},
+                        Case{50, 31, 49, 30, 1}}) {
+    Image source = Image::blank(c.sourceWidth, c.sourceHeight);
+    for (std::size_t i = 0; i < source.rgba.size(); ++i) source.rgba[i] = static_cast<std::uint8_t>(i * 97 % 251);
+    const Image whole = scaleByArea(source, c.width, c.height);
+    const AreaScaler scaler(c.sourceWidth, c.sourceHeight, c.width, c.height);
+    Image banded = Image::blank(c.width, c.height);
+    for (int first = 0; first < c.height; first += c.chunkRows) {
+      const int end = std::min(first + c.chunkRows, c.height);
+      const auto [sourceFirst, sourceEnd] = scaler.sourceRows(first, end);
+      ASSERT_LE(0, sourceFirst);
+      ASSERT_LE(sourceEnd, c.sourceHeight);
+      Image band = Image::blank(c.sourceWidth, sourceEnd - sourceFirst);
+      std::copy(source.row(sourceFirst), source.row(sourceFirst) + band.rgba.size(), band.rgba.begin());
+      scaler.scaleRows(band, sourceFirst, banded, first, end);
+    }
+    EXPECT_EQ(banded.rgba, whole.rgba) << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width << "x" << c.height;
+  }
+}
+
 }  // namespace
 }  // namespace qh

@@ -10,6 +10,7 @@
 #include "capture/capture_failure.h"
 #include "capture/capture_request.h"
 #include "capture/focused_window.h"
+#include "capture/heap_reserve.h"
 #include "capture/image_size.h"
 #include "capture/park.h"
 #include "capture/png_encode.h"
@@ -53,10 +54,18 @@ void onWindowImage(const ShareableWindow& window, std::int32_t pid, std::optiona
                {"bounds", boundsObject(window.frame)}});
 }
 
+// The heap a capture of this size fills: measured at about 2.25 times the pixels' bytes
+// (pixels, filtered rows, PNG, base64, answer line) plus the drawing's working rows.
+std::size_t heapForImage(PixelSize size) {
+  const auto pixelBytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
+  return pixelBytes * 5 / 2 + (1 << 20);
+}
+
 // Asks for the window alone, without pointer or shadow, at the size the request allows.
 // The answer comes later, to a handler that ends the process.
 void captureWindow(const ShareableWindow& window, std::int32_t pid, std::int64_t maxEdge) {
   const PixelSize size = captureImageSize(window.frame, maxEdge);
+  reserveHeap(heapForImage(size));
   const platform::ScreenshotConfiguration configuration{
       .width = size.width, .height = size.height, .showsCursor = false, .ignoreShadowsSingleWindow = true};
   platform::screenCapture().captureWindowImage(
@@ -79,6 +88,7 @@ void onShareableContent(const Capture& request, std::optional<ShareableContent> 
 }  // namespace
 
 void runComputerCapture() {
+  keepLargeBlocksInOneHeap();
   const auto input = readStandardInput();
   const auto request = input ? decodeCapture(*input) : std::nullopt;
   if (!request || !acceptableCapture(*request)) failCapture("invalid_request", capture_failure::INVALID_REQUEST);

@@ -33,7 +33,7 @@ platform::EventRef releaseFor(Point point, platform::MouseButton button) {
 void pause(double seconds) { RunLoop::main().runFor(seconds); }
 
 void mouse(EventType type, Point point, platform::MouseButton button, std::int64_t clickState) {
-  ensurePointerTarget();
+  ensurePointerTarget(point);
   auto& action = pointerAction();
   auto event = platform::events().createMouseEvent(type, point, button);
   if (!event) failPointer(NO_MOUSE_EVENT);
@@ -46,8 +46,8 @@ void mouse(EventType type, Point point, platform::MouseButton button, std::int64
 }
 
 void scrollEvent() {
-  ensurePointerTarget();
   const auto& action = pointerAction();
+  ensurePointerTarget(action.input.point());
   const auto& input = action.input;
   // Negated: a positive "dy" scrolls down towards later content and a positive "dx" right,
   // in the sense of the screen coordinates.

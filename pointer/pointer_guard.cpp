@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/run_loop.h"
+#include "platform/events.h"
 #include "platform/input_state.h"
 #include "platform/window_list.h"
 #include "platform/workspace.h"
@@ -29,15 +30,18 @@ void checkPersonIdle(const PointerAction& action, bool targetInFront) {
   }
 }
 
-void checkCapturedWindow(const PointerInput& input) {
+void checkCapturedWindow(const PointerInput& input, std::optional<Point> eventPoint) {
   const auto list = platform::windowList().onScreenWindows();
   if (!list || !capturedWindowUnchanged(*list, input.windowId, input.targetPid, input.windowBounds.rect()))
     failPointer(APP_CHANGED);
+  // Where events are delivered like the person's pointer's, a window covering the point
+  // would get the event in place of the captured one.
+  if (eventPoint && !platform::events().pointerReachesWindow(input.windowId, *eventPoint)) failPointer(APP_CHANGED);
 }
 
 }  // namespace
 
-void ensurePointerTarget() {
+void ensurePointerTarget(std::optional<Point> eventPoint) {
   auto& action = pointerAction();
   const auto& input = action.input;
   // The host ending hands this process to another parent; nobody would hear the result.
@@ -58,7 +62,7 @@ void ensurePointerTarget() {
 
   if (!hasBundleId(platform::workspace().runningApplication(input.targetPid), input.targetBundleId))
     failPointer(APP_CHANGED);
-  checkCapturedWindow(input);
+  checkCapturedWindow(input, eventPoint);
 }
 
 }  // namespace qh

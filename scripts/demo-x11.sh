@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Demonstration of the X11 build on a private Xvfb with openbox and real programs: status,
-# the app under a point, and the capture of an xterm covered by a zenity dialog, saved as
-# PNG beside its JSON line. Usage: scripts/demo-x11.sh [output dir]
+# the app under a point, the capture of an xterm covered by a zenity dialog, saved as PNG
+# beside its JSON line, the pointer overlay in a screenshot of the whole screen, and a
+# click on the dialog's button. Usage: scripts/demo-x11.sh [output dir]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=x11-session.sh
@@ -35,3 +36,32 @@ echo '{"display":{"x":0,"y":0,"width":1280,"height":800},"bundleId":"DemoTerm","
 sed -E 's/"imageBase64":"[^"]{40}[^"]*"/"imageBase64":"…"/' "$out/capture.json"
 sed -E 's/.*"imageBase64":"([^"]*)".*/\1/; s#\\/#/#g' "$out/capture.json" | base64 -d > "$out/capture.png"
 echo "The terminal's own pixels, without the dialog: $out/capture.png beside $out/capture.json"
+
+echo "--computer-pointer-overlay, told to show the pointer at (640, 330) and then at (330, 150):"
+mkfifo "$out/overlay-input"
+"$helper" --computer-pointer-overlay < "$out/overlay-input" &
+overlay=$!
+pids+=($overlay)
+exec 3> "$out/overlay-input"
+echo '{"type":"pointer_position","x":640,"y":330}' >&3
+xdotool search --sync --onlyvisible --class QuillavenPointer >/dev/null
+sleep 0.3
+scrot --overwrite "$out/overlay-first.png"
+echo '{"type":"pointer_position","x":330,"y":150}' >&3
+sleep 0.3
+scrot --overwrite "$out/overlay.png"
+exec 3>&-
+status=0
+wait "$overlay" || status=$?
+echo "The screen with the glyph: $out/overlay-first.png, then moved: $out/overlay.png;"
+echo "the overlay ended with status $status when its input closed."
+
+echo "--computer-pointer: a click on the dialog's button (near its bottom right corner), the person's pointer left alone:"
+zenity_capture=$(echo '{"display":{"x":0,"y":0,"width":1280,"height":800},"bundleId":"Zenity","maxEdge":200}' \
+  | "$helper" --computer-capture)
+jq -c '{type: "click", targetBundleId: "Zenity", targetPid, windowId, windowBounds: .bounds,
+        x: (.bounds.x + .bounds.width - 60), y: (.bounds.y + .bounds.height - 25)}' <<<"$zenity_capture" \
+  | "$helper" --computer-pointer
+for _ in $(seq 50); do xdotool search --onlyvisible --class Zenity >/dev/null || break; sleep 0.1; done
+if xdotool search --onlyvisible --class Zenity >/dev/null; then echo "The dialog is still open."; else
+  echo "The dialog closed: its button was clicked."; fi

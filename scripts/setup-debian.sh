@@ -15,6 +15,10 @@ packages=(
   # The X11 backend, and the X server, window manager and programs its tests run.
   libx11-dev libxi-dev libxcomposite-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev libxss-dev
   xvfb openbox xdotool xterm zenity scrot x11-utils
+  # The X11 keyboard layout (libxkbcommon), and setxkbmap for its tests.
+  libxkbcommon-dev libxkbcommon-x11-dev x11-xkb-utils
+  # The X11 demonstration's click reads the capture's JSON.
+  jq
   # Accessibility on X11 (AT-SPI), and the session and accessibility buses its tests start.
   libatspi2.0-dev at-spi2-core dbus
   # The fuzzers (scripts/ci-fuzz.sh).

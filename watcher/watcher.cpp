@@ -38,6 +38,9 @@ class Watcher {
   explicit Watcher(std::string lockPath) : lockPath_(std::move(lockPath)) {}
 
   [[noreturn]] void run() {
+    // One reading before the lock: a backend that follows the input from events starts
+    // following it now, so a tap right after the "owner" line already counts.
+    platform::inputState().flags();
     lockFd_ = acquireOwnership(lockPath_);
     for (;;) {
       const bool modifierDown = poll();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "capture/image_scale.h"
 #include "capture/parallel_parts.h"
 
 namespace qh::sim {
@@ -12,6 +13,11 @@ namespace {
 
 // Below this many bytes of picture a second thread costs more than it saves.
 constexpr long SMALLEST_PART_BYTES = 512 * 1024;
+
+// A picture drawn for a smaller size is drawn and reduced this many target rows at a time:
+// the rows being drawn stay in the cache for the reduction, and each chunk runs the whole
+// drawing (clipped), so much smaller chunks would spend their time deciding what to skip.
+constexpr int CHUNK_ROWS = 48;
 
 struct Colour {
   std::uint8_t r, g, b;
@@ -29,18 +35,21 @@ constexpr Colour LINK = {10, 100, 214};
 constexpr Colour SELECTION = {47, 111, 228};
 constexpr Colour CARD = {250, 250, 250};
 
-// Fills rectangles, clipped to the picture and to a band of its rows.
+// Fills rectangles of a picture, clipped to it and to a band of its rows. The pixels live
+// in `band`, which holds the picture's rows from `bandFirstRow` on: the whole picture, or
+// only the rows being drawn.
 class Canvas {
  public:
-  Canvas(Image& image, int firstRow, int endRow) : image_(image), firstRow_(firstRow), endRow_(endRow) {}
+  Canvas(Image& band, int bandFirstRow, int pictureHeight, int firstRow, int endRow)
+      : band_(band), bandFirstRow_(bandFirstRow), height_(pictureHeight), firstRow_(firstRow), endRow_(endRow) {}
 
   void fill(int x, int y, int w, int h, Colour c) {
-    const int x0 = std::max(x, 0), x1 = std::min(x + w, image_.width);
+    const int x0 = std::max(x, 0), x1 = std::min(x + w, band_.width);
     const int y0 = std::max(y, firstRow_), y1 = std::min(y + h, endRow_);
     if (x0 >= x1 || y0 >= y1) return;
     const std::uint8_t pixel[4] = {c.r, c.g, c.b, 255};
     for (int row = y0; row < y1; ++row) {
-      std::uint8_t* p = image_.row(row) + static_cast<std::size_t>(x0) * 4;
+      std::uint8_t* p = band_.row(row - bandFirstRow_) + static_cast<std::size_t>(x0) * 4;
       std::memcpy(p, pixel, 4);
       // Doubling copies fill a long run in a few calls.
       std::size_t done = 4, total = static_cast<std::size_t>(x1 - x0) * 4;
@@ -64,11 +73,12 @@ class Canvas {
       fill(cx - half, cy + dy, 2 * half + 1, 1, c);
     }
   }
-  int width() const { return image_.width; }
-  int height() const { return image_.height; }
+  int width() const { return band_.width; }
+  int height() const { return height_; }
 
  private:
-  Image& image_;
+  Image& band_;
+  int bandFirstRow_, height_;
   int firstRow_, endRow_;
 };
 
@@ -195,10 +205,33 @@ Image interfacePatternInBands(int width, int height, int bands) {
   // the same in every band.
   bands = std::clamp(bands, 1, std::max(height, 1));
   runInParallel(bands, [&](int band) {
-    Canvas canvas(image, static_cast<int>(partStart(height, bands, band)), static_cast<int>(partStart(height, bands, band + 1)));
+    Canvas canvas(image, 0, height, static_cast<int>(partStart(height, bands, band)),
+                  static_cast<int>(partStart(height, bands, band + 1)));
     draw(canvas, width, height);
   });
   return image;
+}
+
+Image interfacePatternScaled(int drawnWidth, int drawnHeight, int width, int height) {
+  if (drawnWidth == width && drawnHeight == height) return interfacePattern(width, height);
+  const AreaScaler scaler(drawnWidth, drawnHeight, width, height);
+  Image target = Image::blank(width, height);
+  const int parts = std::min(partsFor(static_cast<long>(drawnWidth) * drawnHeight * 4, SMALLEST_PART_BYTES), height);
+  runInParallel(parts, [&](int part) {
+    const int end = static_cast<int>(partStart(height, parts, part + 1));
+    Image band{drawnWidth, 0, {}};
+    for (int first = static_cast<int>(partStart(height, parts, part)); first < end; first += CHUNK_ROWS) {
+      const int chunkEnd = std::min(first + CHUNK_ROWS, end);
+      const auto [sourceFirst, sourceEnd] = scaler.sourceRows(first, chunkEnd);
+      // The band's buffer is kept from chunk to chunk: its pages are touched once.
+      band.height = sourceEnd - sourceFirst;
+      band.rgba.assign(static_cast<std::size_t>(band.height) * band.rowBytes(), 255);
+      Canvas canvas(band, sourceFirst, drawnHeight, sourceFirst, sourceEnd);
+      draw(canvas, drawnWidth, drawnHeight);
+      scaler.scaleRows(band, sourceFirst, target, first, chunkEnd);
+    }
+  });
+  return target;
 }
 
 Image interfacePattern(int width, int height) {

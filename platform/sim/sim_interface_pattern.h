@@ -15,4 +15,10 @@ Image interfacePattern(int width, int height);
 // chooses the bands from the machine's cores and the picture's size.
 Image interfacePatternInBands(int width, int height, int bands);
 
+// The picture drawn at `drawnWidth` × `drawnHeight` and reduced by area to `width` ×
+// `height`, as a system hands over a window drawn at one size and captured at another. It
+// equals scaleByArea(interfacePattern(drawnWidth, drawnHeight), width, height) but draws a
+// few rows at a time, so the large picture never exists in memory.
+Image interfacePatternScaled(int drawnWidth, int drawnHeight, int width, int height);
+
 }  // namespace qh::sim

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
+
+#include "capture/image_scale.h"
 
 namespace qh::sim {
 namespace {
@@ -14,6 +17,15 @@ TEST(InterfacePattern, BandsDrawTheSamePicture) {
     const Image whole = interfacePatternInBands(w, h, 1);
     ASSERT_EQ(whole.rgba.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (const int bands : {2, 3, 7}) EXPECT_EQ(interfacePatternInBands(w, h, bands).rgba, whole.rgba) << w << "x" << h << " in " << bands;
+  }
+}
+
+// Drawn and reduced a few rows at a time, the picture must equal the whole picture reduced.
+TEST(InterfacePattern, ScaledWhileDrawnEqualsDrawnThenScaled) {
+  for (const auto& [w, h, tw, th] : {std::tuple{2912, 1638, 1456, 819}, {1200, 900, 400, 300}, {1001, 777, 731, 389},
+                                     {640, 400, 640, 400}}) {
+    EXPECT_EQ(interfacePatternScaled(w, h, tw, th).rgba, scaleByArea(interfacePattern(w, h), tw, th).rgba)
+        << w << "x" << h << " to " << tw << "x" << th;
   }
 }
 

@@ -59,7 +59,7 @@ std::optional<Image> renderWindowContent(const nlohmann::json& window, int width
   if (stringAt(content, {"pattern"}) == "interface") {
     const int drawnWidth = std::max(drawnEdge(window, "width", width), width);
     const int drawnHeight = std::max(drawnEdge(window, "height", height), height);
-    return fitted(interfacePattern(drawnWidth, drawnHeight), width, height);
+    return interfacePatternScaled(drawnWidth, drawnHeight, width, height);
   }
   return std::nullopt;
 }

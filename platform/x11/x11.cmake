@@ -2,6 +2,10 @@
 # Composite, Damage, XFixes, shared-memory, XTest and screen-saver extensions.
 pkg_check_modules(X11_BACKEND REQUIRED IMPORTED_TARGET x11 xi xcomposite xdamage xfixes xext xtst xscrnsaver)
 target_link_libraries(quillaven PUBLIC PkgConfig::X11_BACKEND)
+# The keyboard layout: the server's XKB keymap through libxkbcommon, dead keys through its
+# compose tables.
+pkg_check_modules(X11_KEYBOARD REQUIRED IMPORTED_TARGET xkbcommon xkbcommon-x11 xcb)
+target_link_libraries(quillaven PUBLIC PkgConfig::X11_KEYBOARD)
 # Accessibility: the desktop's AT-SPI bus, through libatspi.
 pkg_check_modules(X11_ATSPI REQUIRED IMPORTED_TARGET atspi-2 gobject-2.0)
 target_link_libraries(quillaven PUBLIC PkgConfig::X11_ATSPI)

@@ -1,20 +1,142 @@
-// Synthetic events on X11 are not offered by this backend yet (the system answers that this
-// process may not post events): no event can be created, and nothing is ever posted.
+// Synthetic pointer events on X11, delivered through a second master pointer of this
+// process's own (see x11_second_master.h): each posted event moves that pointer to the
+// event's location and presses, releases or turns the wheel there, so the window under
+// that point receives it as real input while the person's pointer stays where it is.
+// The master is added with the first event and taken off the server when the process
+// ends. Keyboard events are not offered by this backend yet.
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "app/process_end.h"
 #include "platform/events.h"
+#include "platform/x11/x11_display.h"
+#include "platform/x11/x11_pointer_target.h"
+#include "platform/x11/x11_second_master.h"
 
 namespace qh::platform {
 namespace {
 
+class X11Event final : public Event {
+ public:
+  X11Event(EventType type, Point location, MouseButton button) : type_(type), location_(location), button_(button) {}
+  EventType type() const override { return type_; }
+  void setLocation(Point location) override { location_ = location; }
+  Point location() const override { return location_; }
+  void setFlags(std::uint64_t flags) override { flags_ = flags; }
+  std::uint64_t flags() const override { return flags_; }
+  void setIntegerField(std::uint32_t f, std::int64_t value) override { fields_[f] = value; }
+  std::int64_t integerField(std::uint32_t f) const override {
+    const auto it = fields_.find(f);
+    return it == fields_.end() ? 0 : it->second;
+  }
+  void setUnicodeString(const std::u16string&) override {}
+
+  MouseButton button() const { return button_; }
+  std::int32_t wheel(std::size_t i) const { return wheels_[i]; }
+  void setWheels(std::int32_t vertical, std::int32_t horizontal) { wheels_ = {vertical, horizontal}; }
+
+ private:
+  EventType type_;
+  Point location_;
+  MouseButton button_;
+  std::uint64_t flags_ = 0;  // the second master's own keyboard holds no modifier
+  std::map<std::uint32_t, std::int64_t> fields_;
+  std::array<std::int32_t, 2> wheels_{};
+};
+
+// X counts in whole pixels; flooring keeps a point inside the frame that contains it.
+int pixel(double coordinate) { return static_cast<int>(std::floor(coordinate)); }
+
+unsigned xButton(MouseButton button) { return button == MouseButton::right ? 3 : 1; }
+
+// One wheel click per line, as a wheel's notches: a negative wheel value scrolls down
+// (or right), a positive one up (or left).
+void turnWheel(x11::SecondMaster& master, std::int32_t lines, unsigned upButton, unsigned downButton) {
+  const unsigned button = lines > 0 ? upButton : downButton;
+  for (std::int32_t i = 0; i < std::abs(lines); ++i) {
+    master.button(button, true);
+    master.button(button, false);
+  }
+}
+
 class X11Events final : public Events {
  public:
-  EventRef createMouseEvent(EventType, Point, MouseButton) override { return nullptr; }
-  EventRef createScrollWheelEvent(ScrollUnit, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) override {
-    return nullptr;
+  EventRef createMouseEvent(EventType type, Point location, MouseButton button) override {
+    if (!master()) return nullptr;
+    return std::make_shared<X11Event>(type, location, button);
   }
+
+  EventRef createScrollWheelEvent(ScrollUnit, std::uint32_t wheelCount, std::int32_t wheel1, std::int32_t wheel2,
+                                  std::int32_t) override {
+    if (!master()) return nullptr;
+    auto event = std::make_shared<X11Event>(EventType::scrollWheel, Point{}, MouseButton::left);
+    event->setWheels(wheelCount >= 1 ? wheel1 : 0, wheelCount >= 2 ? wheel2 : 0);
+    return event;
+  }
+
   EventRef createKeyboardEvent(std::uint16_t, bool) override { return nullptr; }
-  EventRef createEvent() override { return nullptr; }
-  void postToPid(std::int32_t, const Event&) override {}
-  std::int64_t applicationWindowNumber(const Event&) override { return 0; }
+
+  // The person's pointer: the core pointer, which the second master never moves.
+  EventRef createEvent() override {
+    Display* dpy = x11::display();
+    if (!dpy) return nullptr;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rootX, &rootY, &x, &y, &mask)) return nullptr;
+    return std::make_shared<X11Event>(EventType::null, Point{double(rootX), double(rootY)}, MouseButton::left);
+  }
+
+  // The process is not a destination on X: the event goes where the second pointer is,
+  // which the guard has checked is the captured window (pointerReachesWindow).
+  void postToPid(std::int32_t, const Event& generic) override {
+    auto* master = this->master();
+    if (!master) return;
+    const auto& event = static_cast<const X11Event&>(generic);
+    master->moveTo(pixel(event.location().x), pixel(event.location().y));
+    switch (event.type()) {
+      case EventType::leftMouseDown:
+      case EventType::rightMouseDown: master->button(xButton(event.button()), true); break;
+      case EventType::leftMouseUp:
+      case EventType::rightMouseUp: master->button(xButton(event.button()), false); break;
+      case EventType::scrollWheel:
+        turnWheel(*master, event.wheel(0), 4, 5);
+        turnWheel(*master, event.wheel(1), 6, 7);
+        break;
+      default: break;  // a move or a drag step: the move above is the whole event
+    }
+  }
+
+  std::int64_t applicationWindowNumber(const Event& event) override {
+    return event.integerField(field::WINDOW_NUMBER);
+  }
+
+  bool pointerReachesWindow(std::uint32_t windowId, Point point) override {
+    Display* dpy = x11::display();
+    return dpy && x11::pointerReaches(dpy, windowId, pixel(point.x), pixel(point.y));
+  }
+
+ private:
+  // Added on first use, on the shared connection; removed by the process-end hook.
+  x11::SecondMaster* master() {
+    std::call_once(added_, [] {
+      Display* dpy = x11::display();
+      if (dpy) secondMaster() = x11::SecondMaster::add(dpy);
+      if (secondMaster()) atProcessEnd([] { secondMaster().reset(); });
+    });
+    return secondMaster().get();
+  }
+
+  static std::unique_ptr<x11::SecondMaster>& secondMaster() {
+    static std::unique_ptr<x11::SecondMaster> instance;
+    return instance;
+  }
+
+  std::once_flag added_;
 };
 
 }  // namespace

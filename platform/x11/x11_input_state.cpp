@@ -4,18 +4,22 @@
 // whichever window they go to. A thread of its own sleeps on the connection and applies each
 // event as it arrives, so a question only reads the state under a lock: no request, no system
 // call, and an idle watcher's polls cost next to nothing. Secure text entry does not exist on
-// X: it is reported off.
+// X: it is reported off. Events of the tool's own master pointers (x11_second_master.h) are
+// not the person's: they are told apart by their master or source device and left out,
+// whichever process of the tool made them.
 #include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 
 #include <poll.h>
 
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/input_state.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_input_tracker.h"
+#include "platform/x11/x11_tool_master_name.h"
 
 namespace qh::platform {
 namespace {
@@ -57,6 +61,7 @@ class X11InputState final : public InputState {
     if (XQueryExtension(dpy_, "XInputExtension", &xiOpcode_, &eventBase, &errorBase) &&
         XIQueryVersion(dpy_, &major, &minor) == Success) {
       selectRawEvents();
+      readToolDevices();
     }
     int xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
     if (XkbQueryExtension(dpy_, &opcode, &xkbEvent_, &errorBase, &xkbMajor, &xkbMinor)) {
@@ -85,8 +90,26 @@ class X11InputState final : public InputState {
     XISetMask(bits, XI_RawKeyPress);
     XISetMask(bits, XI_RawButtonPress);
     XISetMask(bits, XI_RawButtonRelease);
-    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
-    XISelectEvents(dpy_, DefaultRootWindow(dpy_), &mask, 1);
+    // Hierarchy changes are only reported to a selection for all devices.
+    unsigned char hierarchyBits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(hierarchyBits, XI_HierarchyChanged);
+    XIEventMask masks[] = {{XIAllMasterDevices, sizeof bits, bits},
+                           {XIAllDevices, sizeof hierarchyBits, hierarchyBits}};
+    XISelectEvents(dpy_, DefaultRootWindow(dpy_), masks, 2);
+  }
+
+  // The devices the tool added, masters and their slaves. Read again at every hierarchy
+  // change: a master added after the watching started sends its first event only after the
+  // change is reported on this connection.
+  void readToolDevices() {
+    toolDevices_.clear();
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(dpy_, XIAllDevices, &count);
+    if (!devices) return;
+    for (int i = 0; i < count; ++i) {
+      if (x11::toolMasterOwner(devices[i].name)) toolDevices_.insert(devices[i].deviceid);
+    }
+    XIFreeDeviceInfo(devices);
   }
 
   // Buttons already down when the watching starts; their releases arrive as events.
@@ -110,13 +133,15 @@ class X11InputState final : public InputState {
         if (state.xkb_type == XkbStateNotify) tracker_.setModifiers(state.base_mods, state.locked_mods);
       } else if (event.xcookie.type == GenericEvent && event.xcookie.extension == xiOpcode_ &&
                  XGetEventData(dpy_, &event.xcookie)) {
-        raw(event.xcookie.evtype, *static_cast<const XIRawEvent*>(event.xcookie.data));
+        if (event.xcookie.evtype == XI_HierarchyChanged) readToolDevices();
+        else raw(event.xcookie.evtype, *static_cast<const XIRawEvent*>(event.xcookie.data));
         XFreeEventData(dpy_, &event.xcookie);
       }
     }
   }
 
   void raw(int type, const XIRawEvent& event) {
+    if (toolDevices_.count(event.deviceid) || toolDevices_.count(event.sourceid)) return;
     if (type == XI_RawKeyPress) tracker_.keyPressed(event.detail);
     if (type == XI_RawButtonPress) tracker_.buttonPressed(event.detail);
     if (type == XI_RawButtonRelease) tracker_.buttonReleased(event.detail);
@@ -128,6 +153,7 @@ class X11InputState final : public InputState {
   int xiOpcode_ = -1;
   int xkbEvent_ = -1;
   x11::InputTracker tracker_;
+  std::set<int> toolDevices_;
 };
 
 }  // namespace

@@ -1,14 +1,54 @@
-// The keyboard layout on X11 is not read by this backend yet: the current layout has no
-// Unicode key data, which the keyboard tool treats as a layout it cannot type with.
+// The keyboard layout on X11: the X server's current XKB keymap and group, read afresh for
+// every request through libxkbcommon over a connection of its own (the keymap is fetched
+// in a handful of requests, about 0.4 ms). No X server, or one without XKB, is a layout
+// without Unicode key data, which the keyboard tool treats as a layout it cannot type with.
+#include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-x11.h>
+
+#include <memory>
+
 #include "platform/keyboard_layout.h"
+#include "platform/x11/x11_xkb_handles.h"
+#include "platform/x11/x11_xkb_layout.h"
 
 namespace qh::platform {
 namespace {
 
+// The type of an ANSI keyboard, whose positions the key code table follows. The
+// translation does not depend on it.
+constexpr std::uint32_t ANSI_KEYBOARD = 40;
+
+struct XcbDisconnect {
+  void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+using XcbConnection = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
+
+std::shared_ptr<const UnicodeKeyLayout> serverLayout() {
+  XcbConnection connection(xcb_connect(nullptr, nullptr));
+  if (!connection || xcb_connection_has_error(connection.get())) return nullptr;
+  if (!xkb_x11_setup_xkb_extension(connection.get(), XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                   XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
+    return nullptr;
+  const auto device = xkb_x11_get_core_keyboard_device_id(connection.get());
+  if (device < 0) return nullptr;
+  const auto context = x11::quietXkbContext();
+  if (!context) return nullptr;
+  x11::XkbKeymap keymap(
+      xkb_x11_keymap_new_from_device(context.get(), connection.get(), device, XKB_KEYMAP_COMPILE_NO_FLAGS));
+  if (!keymap) return nullptr;
+  // The group the person has selected now; the modifiers they hold play no part.
+  x11::XkbState state(xkb_x11_state_new_from_device(keymap.get(), connection.get(), device));
+  const auto group = state ? xkb_state_serialize_layout(state.get(), XKB_STATE_LAYOUT_EFFECTIVE) : 0;
+  // The context lives as long as the loader that may still need it.
+  std::shared_ptr<xkb_context> shared(xkb_context_ref(context.get()), xkb_context_unref);
+  return std::make_shared<x11::XkbUnicodeLayout>(
+      keymap.get(), group, [shared] { return x11::composeTableForEnvironment(shared.get()); });
+}
+
 class X11KeyboardLayout final : public KeyboardLayout {
  public:
-  std::shared_ptr<const UnicodeKeyLayout> currentUnicodeLayout() override { return nullptr; }
-  std::uint32_t keyboardType() override { return 0; }
+  std::shared_ptr<const UnicodeKeyLayout> currentUnicodeLayout() override { return serverLayout(); }
+  std::uint32_t keyboardType() override { return ANSI_KEYBOARD; }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What X11 lets this process do. Recording the screen needs the Composite extension (0.2 or
 // later, to read a covered window's own pixels) and Damage (to know when it has been
-// repainted). Posting events is not offered by this backend yet, so it answers no.
+// repainted). Posting pointer events needs XInput 2.2 or later (a second master pointer)
+// and XTEST (to drive its slave device).
 // The system version is that of the newest system the tool knows, since every capability
 // the tool gates on a version is answered by the extensions instead.
 #include <X11/extensions/Xcomposite.h>
@@ -8,6 +9,7 @@
 
 #include "platform/system.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_second_master.h"
 
 namespace qh::platform {
 namespace {
@@ -24,7 +26,7 @@ bool captureExtensionsPresent() {
 class X11System final : public System {
  public:
   SystemVersion version() override { return {15, 0, 0}; }
-  bool preflightPostEventAccess() override { return false; }
+  bool preflightPostEventAccess() override { return x11::pointerExtensionsPresent(x11::display()); }
   bool preflightScreenCaptureAccess() override { return captureExtensionsPresent(); }
   // Nobody is asked on X11: the answer is whether capture works.
   bool requestScreenCaptureAccess() override { return captureExtensionsPresent(); }

@@ -222,9 +222,20 @@ class LockRace {
     const auto atPath = fileAt(lockPath_);
     if (!atPath) return;
     lockFiles_.insert({atPath->device, atPath->inode});
-    const auto holders = holdersOf(heldFlocks(), *atPath);
+    const auto table = readLockTable();
+    const auto holders = holdersOf(table.held, *atPath);
     ++lockSamples_;
-    if (holders.size() > 1) violation(std::to_string(holders.size()) + " processes hold a flock on the file at the path");
+    largestTableBytes_ = std::max(largestTableBytes_, table.text.size());
+    if (holders.size() <= 1) return;
+    // A table read in pieces mixes moments and may repeat a lock: it proves nothing.
+    if (!table.whole) {
+      ++piecemealTablesWithTwoHolders_;
+      return;
+    }
+    std::string pids;
+    for (const pid_t pid : holders) pids += " " + std::to_string(pid);
+    violation(std::to_string(holders.size()) + " processes hold a flock on the file at the path:" + pids +
+              "\n/proc/locks:\n" + table.text);
   }
 
   bool isLockFile(const FileId& file) const { return lockFiles_.count({file.device, file.inode}) != 0; }
@@ -336,6 +347,8 @@ class LockRace {
         {"ownerLinesConfirmed", confirmedOwnerLines_},
         {"ownerLinesAfterPathChange", excusedOwnerLines_},
         {"lockSamples", lockSamples_},         {"descriptorChecks", descriptorChecks_},
+        {"largestLockTableBytes", largestTableBytes_},
+        {"piecemealTablesWithTwoHolders", piecemealTablesWithTwoHolders_},
         {"childrenSeen", childrenSeen_},
         {"takeover", distribution(all)},       {"takeoverByStandby", distribution(standbyTakeoversMs_)},
         {"takeoverByFreshWatcher", distribution(freshTakeoversMs_)},
@@ -361,7 +374,8 @@ class LockRace {
   double lastKillMs_ = -1e18, lastPathChangeMs_ = -1e18, lastDeathMs_ = -1e18;
   int spawned_ = 0, sigkills_ = 0, sigterms_ = 0, replaces_ = 0, deletes_ = 0;
   long ownerLines_ = 0, standbyLines_ = 0, confirmedOwnerLines_ = 0, excusedOwnerLines_ = 0;
-  long lockSamples_ = 0, descriptorChecks_ = 0, childrenSeen_ = 0;
+  long lockSamples_ = 0, descriptorChecks_ = 0, childrenSeen_ = 0, piecemealTablesWithTwoHolders_ = 0;
+  std::size_t largestTableBytes_ = 0;
   std::vector<double> standbyTakeoversMs_, freshTakeoversMs_;
   std::vector<std::string> violations_;
 };

@@ -4,6 +4,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <fstream>
 #include <sstream>
@@ -52,20 +56,50 @@ std::optional<FileId> fileAt(const std::string& path) {
   return FileId{info.st_dev, info.st_ino};
 }
 
-std::vector<HeldLock> heldFlocks() {
-  std::vector<HeldLock> locks;
-  std::ifstream in("/proc/locks");
+namespace {
+
+LockTable readLockTableOnce() {
+  LockTable table;
+  const int fd = open("/proc/locks", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return table;
+  int reads = 0;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    ++reads;
+    table.text.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  table.whole = reads <= 1;
+  std::istringstream lines(table.text);
   std::string line;
-  while (std::getline(in, line)) {
+  while (std::getline(lines, line)) {
     std::istringstream fields(line);
     std::string number, kind, mode, access, pid, file;
     fields >> number >> kind;
     if (kind != "FLOCK") continue;  // "->" marks a waiter; POSIX and OFD locks are not ours
     fields >> mode >> access >> pid >> file;
-    if (const auto id = parseLockedFile(file)) locks.push_back({static_cast<pid_t>(std::stol(pid)), *id});
+    if (const auto id = parseLockedFile(file)) table.held.push_back({static_cast<pid_t>(std::stol(pid)), *id});
   }
-  return locks;
+  return table;
 }
+
+}  // namespace
+
+LockTable readLockTable() {
+  // Even a table of two or three kilobytes sometimes comes in two reads; another try
+  // usually gets it whole.
+  LockTable table;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    table = readLockTableOnce();
+    if (table.whole) break;
+  }
+  return table;
+}
+
+std::vector<HeldLock> heldFlocks() { return readLockTable().held; }
 
 std::vector<pid_t> holdersOf(const std::vector<HeldLock>& locks, const FileId& file) {
   std::vector<pid_t> pids;

@@ -24,7 +24,19 @@ struct HeldLock {
   FileId file;
 };
 
-// Every granted flock in the system (waiters are left out).
+// The kernel's lock table. The kernel may hand out /proc/locks in several reads (even a
+// table of a few kilobytes) and lets the locks change between them, so a table read in
+// pieces can show a lock twice or two moments at once: only a `whole` table is one moment.
+struct LockTable {
+  std::vector<HeldLock> held;  // every granted flock (waiters are left out)
+  bool whole = true;           // read in a single read()
+  std::string text;            // as read, for reports
+};
+
+// Tries a few times for a table in one read; `whole` says whether it got one.
+LockTable readLockTable();
+
+// Every granted flock in the system.
 std::vector<HeldLock> heldFlocks();
 
 // The processes holding a flock on `file`.

@@ -8,12 +8,12 @@ namespace {
 
 constexpr const char* NO_APP = "macOS could not identify the app at that point. Take a fresh screenshot and retry.";
 
-TEST(X11Status, ScreenIsAvailableAndPostingIsNotYet) {
+TEST(X11Status, ScreenAndPointerInputAreAvailable) {
   XSession session;
   const auto status = runTool(session, "--computer-status");
   EXPECT_EQ(status.status, 0);
   ASSERT_EQ(status.lines.size(), 1u);
-  EXPECT_EQ(status.lines[0], json({{"ok", true}, {"input", false}, {"screen", true}}));
+  EXPECT_EQ(status.lines[0], json({{"ok", true}, {"input", true}, {"screen", true}}));
   const auto request = runTool(session, "--computer-request-screen");
   ASSERT_EQ(request.lines.size(), 1u);
   EXPECT_EQ(request.lines[0], json({{"ok", true}, {"granted", true}}));

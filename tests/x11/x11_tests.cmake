@@ -22,3 +22,15 @@ target_compile_definitions(x11_e2e_tests PRIVATE QH_BINARY="$<TARGET_FILE:quilla
                            QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 # Each test starts its own X server: they may run side by side, but take a few seconds.
 gtest_discover_tests(x11_e2e_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+target_link_libraries(x11_e2e_tests PRIVATE quillaven)  # the pointer glyph, as the overlay tests expect it
+
+# The keyboard backend against a real X server, in process: its layout table and the
+# spare keys that carry characters no key types.
+file(GLOB x11_keyboard_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/x11/keyboard/*.cpp)
+add_executable(x11_keyboard_tests ${x11_keyboard_test_sources} x11/x_session.cpp harness.cpp)
+target_link_libraries(x11_keyboard_tests PRIVATE quillaven GTest::gtest GTest::gtest_main nlohmann_json::nlohmann_json
+                      Threads::Threads PkgConfig::X11_BACKEND)
+target_include_directories(x11_keyboard_tests PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(x11_keyboard_tests PRIVATE QH_BINARY="$<TARGET_FILE:quillaven-helper>"
+                           QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+gtest_discover_tests(x11_keyboard_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)

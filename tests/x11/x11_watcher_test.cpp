@@ -16,9 +16,6 @@ struct Watcher {
       : process(Options{.args = {"--lock", sandbox.path("lock")}, .env = {session.displayEnv()}}) {
     const auto owner = process.nextLine();
     EXPECT_TRUE(owner && (*owner)["type"] == "owner");
-    // The watcher subscribes to the server's input events at its first poll, just after it
-    // reports "owner"; a tap sent before then is not seen.
-    usleep(500'000);
   }
 };
 

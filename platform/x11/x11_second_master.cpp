@@ -1,0 +1,133 @@
+#include "platform/x11/x11_second_master.h"
+
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/x11/x11_display.h"
+#include "platform/x11/x11_tool_master_name.h"
+
+namespace qh::platform::x11 {
+namespace {
+
+bool processRuns(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
+struct MasterDevices {
+  int pointer = 0;
+  int xtestPointer = 0;
+};
+
+// The master pointer named after `name` and its XTEST slave, as the server reports them.
+MasterDevices findMaster(Display* dpy, const std::string& name) {
+  MasterDevices found;
+  int count = 0;
+  XIDeviceInfo* devices = XIQueryDevice(dpy, XIAllDevices, &count);
+  if (!devices) return found;
+  for (int i = 0; i < count; ++i) {
+    if (devices[i].use == XIMasterPointer && devices[i].name == name + " pointer") found.pointer = devices[i].deviceid;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (devices[i].use == XISlavePointer && found.pointer && devices[i].attachment == found.pointer &&
+        devices[i].name == name + " XTEST pointer") {
+      found.xtestPointer = devices[i].deviceid;
+    }
+  }
+  XIFreeDeviceInfo(devices);
+  return found;
+}
+
+// The slaves go with their master; none of them is handed to the person's pointer.
+void removeMaster(Display* dpy, int masterPointer) {
+  XIRemoveMasterInfo removal{};
+  removal.type = XIRemoveMaster;
+  removal.deviceid = masterPointer;
+  removal.return_mode = XIFloating;
+  XIChangeHierarchy(dpy, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&removal), 1);
+}
+
+}  // namespace
+
+bool pointerExtensionsPresent(Display* dpy) {
+  if (!dpy) return false;
+  int opcode = 0, eventBase = 0, errorBase = 0;
+  if (!XQueryExtension(dpy, "XInputExtension", &opcode, &eventBase, &errorBase)) return false;
+  int major = 2, minor = 2;
+  if (XIQueryVersion(dpy, &major, &minor) != Success) return false;
+  if (major < 2 || (major == 2 && minor < 2)) return false;
+  int xtestMajor = 0, xtestMinor = 0;
+  return XTestQueryExtension(dpy, &eventBase, &errorBase, &xtestMajor, &xtestMinor);
+}
+
+void removeAbandonedMasters(Display* dpy) {
+  int count = 0;
+  XIDeviceInfo* devices = XIQueryDevice(dpy, XIAllMasterDevices, &count);
+  if (!devices) return;
+  std::vector<int> abandoned;
+  for (int i = 0; i < count; ++i) {
+    if (devices[i].use != XIMasterPointer) continue;
+    const auto owner = toolMasterOwner(devices[i].name);
+    if (owner && !processRuns(*owner)) abandoned.push_back(devices[i].deviceid);
+  }
+  XIFreeDeviceInfo(devices);
+  for (int master : abandoned) removeMaster(dpy, master);
+  XSync(dpy, False);
+}
+
+std::unique_ptr<SecondMaster> SecondMaster::add(Display* dpy) {
+  if (!pointerExtensionsPresent(dpy)) return nullptr;
+  removeAbandonedMasters(dpy);
+  const std::string name = toolMasterName(getpid());
+  XIAddMasterInfo addition{};
+  addition.type = XIAddMaster;
+  addition.name = const_cast<char*>(name.c_str());
+  addition.send_core = True;
+  addition.enable = True;
+  resetErrors();
+  XIChangeHierarchy(dpy, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&addition), 1);
+  if (errorsSinceReset(dpy)) return nullptr;
+  const auto master = findMaster(dpy, name);
+  if (!master.pointer) return nullptr;
+  XDevice* device = master.xtestPointer ? XOpenDevice(dpy, static_cast<XID>(master.xtestPointer)) : nullptr;
+  if (!device) {
+    removeMaster(dpy, master.pointer);
+    XSync(dpy, False);
+    return nullptr;
+  }
+  return std::unique_ptr<SecondMaster>(new SecondMaster(dpy, master.pointer, device));
+}
+
+bool SecondMaster::moveTo(int x, int y) {
+  if (!xtestPointer_) return false;
+  if (at_ == std::pair{x, y}) return true;
+  resetErrors();
+  XIWarpPointer(dpy_, masterPointer_, None, DefaultRootWindow(dpy_), 0, 0, 0, 0, x, y);
+  if (errorsSinceReset(dpy_)) return false;
+  at_ = std::pair{x, y};
+  return true;
+}
+
+bool SecondMaster::button(unsigned xButton, bool press) {
+  if (!xtestPointer_) return false;
+  resetErrors();
+  XTestFakeDeviceButtonEvent(dpy_, xtestPointer_, xButton, press, nullptr, 0, CurrentTime);
+  if (press) held_.insert(xButton);
+  else held_.erase(xButton);
+  return !errorsSinceReset(dpy_);
+}
+
+void SecondMaster::remove() {
+  if (!xtestPointer_) return;
+  // A press must not outlive the process, even where the action's own release never came.
+  for (unsigned held : std::set<unsigned>(held_)) button(held, false);
+  XCloseDevice(dpy_, xtestPointer_);
+  xtestPointer_ = nullptr;
+  removeMaster(dpy_, masterPointer_);
+  XSync(dpy_, False);
+}
+
+}  // namespace qh::platform::x11

@@ -1,0 +1,193 @@
+#include "platform/x11/x11_spare_keys.h"
+
+#include <X11/XKBlib.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "app/sleep_fully.h"
+#include "platform/x11/x11_display.h"
+
+namespace qh::platform::x11 {
+namespace {
+
+// An app reads a changed keymap when it handles the change notice, from the server as it
+// is by then: a key it handles after the next change types that change's character.
+// 50 ms covered a loaded window manager and xterm.
+constexpr unsigned SETTLE_MICROSECONDS = 50'000;
+
+// The mappings alive now, restored should the process end through exit() while they live.
+std::vector<SpareKeyMapping*>& liveMappings() {
+  // Never destroyed: the exit hook may run after static objects are gone.
+  static auto* const live = new std::vector<SpareKeyMapping*>;
+  return *live;
+}
+
+void restoreLiveMappings() {
+  for (auto* mapping : liveMappings()) mapping->restore();
+}
+
+void track(SpareKeyMapping* mapping) {
+  static const bool registered = std::atexit(restoreLiveMappings) == 0;
+  (void)registered;
+  liveMappings().push_back(mapping);
+}
+
+void untrack(SpareKeyMapping* mapping) {
+  auto& live = liveMappings();
+  live.erase(std::remove(live.begin(), live.end(), mapping), live.end());
+}
+
+// A code point a key can carry: not a surrogate, within Unicode, with a keysym.
+bool isCharacter(char32_t c) {
+  return (c < 0xd800 || c > 0xdfff) && c <= 0x10ffff && xkb_utf32_to_keysym(c) != NoSymbol;
+}
+
+// Runs of consecutive keycodes in an ordered set.
+std::vector<SpareRun> runsOf(const std::set<KeyCode>& keycodes) {
+  std::vector<SpareRun> runs;
+  for (const auto keycode : keycodes) {
+    if (!runs.empty() && runs.back().first + runs.back().count == keycode) ++runs.back().count;
+    else runs.push_back({keycode, 1});
+  }
+  return runs;
+}
+
+}  // namespace
+
+std::vector<SpareRun> spareRuns(const KeySym* keysyms, int firstKeycode, int keycodes, int keysymsPerKeycode) {
+  std::set<KeyCode> spare;
+  for (int key = 0; key < keycodes; ++key) {
+    const KeySym* own = keysyms + key * keysymsPerKeycode;
+    if (std::all_of(own, own + keysymsPerKeycode, [](KeySym keysym) { return keysym == NoSymbol; }))
+      spare.insert(static_cast<KeyCode>(firstKeycode + key));
+  }
+  return runsOf(spare);
+}
+
+std::vector<KeyCode> keycodesFor(const std::vector<SpareRun>& spare, std::size_t characters,
+                                 const std::set<KeyCode>& used) {
+  std::vector<KeyCode> fresh, reused;
+  for (const auto& run : spare) {
+    for (int i = 0; i < run.count; ++i) {
+      const auto keycode = static_cast<KeyCode>(run.first + i);
+      (used.count(keycode) ? reused : fresh).push_back(keycode);
+    }
+  }
+  fresh.insert(fresh.end(), reused.begin(), reused.end());
+  if (fresh.size() > characters) fresh.resize(characters);
+  return fresh;
+}
+
+std::vector<std::u32string> batchesInTypingOrder(const std::u32string& text, std::size_t capacity) {
+  std::vector<std::u32string> batches;
+  if (capacity == 0) return batches;
+  std::u32string batch;
+  for (const auto character : text) {
+    if (batch.find(character) != std::u32string::npos) continue;
+    if (batch.size() == capacity) batches.push_back(std::exchange(batch, {}));
+    batch.push_back(character);
+  }
+  if (!batch.empty()) batches.push_back(std::move(batch));
+  return batches;
+}
+
+SpareKeyMapping::SpareKeyMapping(Display* display) : display_(display) {
+  int minKeycode = 0, maxKeycode = 0;
+  XDisplayKeycodes(display_, &minKeycode, &maxKeycode);
+  const int keycodes = maxKeycode - minKeycode + 1;
+  int perKeycode = 0;
+  KeySym* keysyms = XGetKeyboardMapping(display_, static_cast<KeyCode>(minKeycode), keycodes, &perKeycode);
+  if (keysyms) {
+    spare_ = spareRuns(keysyms, minKeycode, keycodes, perKeycode);
+    XFree(keysyms);
+  }
+  track(this);
+}
+
+SpareKeyMapping::~SpareKeyMapping() {
+  restore();
+  untrack(this);
+}
+
+std::size_t SpareKeyMapping::capacity() const {
+  std::size_t total = 0;
+  for (const auto& run : spare_) total += static_cast<std::size_t>(run.count);
+  return total;
+}
+
+void SpareKeyMapping::settle() {
+  XSync(display_, False);
+  sleepFully(SETTLE_MICROSECONDS);
+}
+
+std::map<char32_t, KeyCode> SpareKeyMapping::map(const std::u32string& characters) {
+  lastChanges_ = 0;
+  std::u32string distinct;
+  for (const auto character : characters) {
+    if (distinct.find(character) == std::u32string::npos) distinct.push_back(character);
+  }
+  if (distinct.empty() || distinct.size() > capacity()) return {};
+  if (!std::all_of(distinct.begin(), distinct.end(), isCharacter)) return {};
+  const auto chosen = keycodesFor(spare_, distinct.size(), written_);
+  // Writing over a key an earlier batch typed with: its character must have been read.
+  if (std::any_of(chosen.begin(), chosen.end(), [&](KeyCode keycode) { return written_.count(keycode) > 0; })) settle();
+
+  std::map<char32_t, KeyCode> keycodes;
+  std::vector<std::pair<KeyCode, KeySym>> keys;
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    keycodes[distinct[i]] = chosen[i];
+    keys.emplace_back(chosen[i], xkb_utf32_to_keysym(distinct[i]));
+    written_.insert(chosen[i]);
+  }
+  if (!changeKeys(keys)) return {};
+  lastChanges_ = 1;
+  return keycodes;
+}
+
+// Writes every key in one XKB map change that spans them; the keys between them go along
+// unchanged. Each character gets two levels with the same keysym: clients that read the
+// core keymap would otherwise take a capital letter's lower case for the first level.
+// A keysym of NoSymbol empties the key again.
+bool SpareKeyMapping::changeKeys(const std::vector<std::pair<KeyCode, KeySym>>& keys) {
+  if (keys.empty()) return true;
+  XkbDescPtr keyboard = XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+  if (!keyboard) return false;
+  XkbMapChangesRec changes{};
+  KeyCode lowest = keys.front().first, highest = keys.front().first;
+  bool changed = true;
+  for (const auto& [keycode, keysym] : keys) {
+    lowest = std::min(lowest, keycode);
+    highest = std::max(highest, keycode);
+    int twoLevels[XkbNumKbdGroups] = {XkbTwoLevelIndex};
+    const int groups = keysym == NoSymbol ? 0 : 1;
+    if (XkbChangeTypesOfKey(keyboard, keycode, groups, XkbGroup1Mask, twoLevels, &changes) != Success) {
+      changed = false;
+      break;
+    }
+    if (groups) XkbKeySymsPtr(keyboard, keycode)[0] = XkbKeySymsPtr(keyboard, keycode)[1] = keysym;
+  }
+  if (changed) {
+    changes.changed |= XkbKeySymsMask;
+    changes.first_key_sym = lowest;
+    changes.num_key_syms = static_cast<unsigned char>(highest - lowest + 1);
+    resetErrors();
+    changed = XkbChangeMap(display_, keyboard, &changes) && !errorsSinceReset(display_);
+  }
+  XkbFreeKeyboard(keyboard, 0, True);
+  return changed;
+}
+
+bool SpareKeyMapping::restore() {
+  if (written_.empty()) return true;
+  settle();
+  std::vector<std::pair<KeyCode, KeySym>> keys;
+  for (const auto keycode : written_) keys.emplace_back(keycode, NoSymbol);
+  written_.clear();
+  return changeKeys(keys);
+}
+
+}  // namespace qh::platform::x11

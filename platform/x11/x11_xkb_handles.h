@@ -1,0 +1,31 @@
+#pragma once
+// Owning handles for libxkbcommon's reference-counted objects.
+#include <xkbcommon/xkbcommon-compose.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <memory>
+
+namespace qh::platform::x11 {
+
+struct XkbUnref {
+  void operator()(xkb_context* context) const { xkb_context_unref(context); }
+  void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
+  void operator()(xkb_state* state) const { xkb_state_unref(state); }
+  void operator()(xkb_compose_table* table) const { xkb_compose_table_unref(table); }
+  void operator()(xkb_compose_state* state) const { xkb_compose_state_unref(state); }
+};
+
+using XkbContext = std::unique_ptr<xkb_context, XkbUnref>;
+using XkbKeymap = std::unique_ptr<xkb_keymap, XkbUnref>;
+using XkbState = std::unique_ptr<xkb_state, XkbUnref>;
+using XkbComposeTable = std::unique_ptr<xkb_compose_table, XkbUnref>;
+using XkbComposeState = std::unique_ptr<xkb_compose_state, XkbUnref>;
+
+// A context that writes nothing to standard error: the tool's only output is its JSON.
+XkbContext quietXkbContext();
+
+// The compose table of the locale the environment names (LC_ALL, LC_CTYPE, LANG, the
+// first that is set), else of "en_US.UTF-8", else of "C"; null when none loads.
+XkbComposeTable composeTableForEnvironment(xkb_context* context);
+
+}  // namespace qh::platform::x11
