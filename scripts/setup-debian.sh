@@ -19,6 +19,8 @@ packages=(
   libxkbcommon-dev libxkbcommon-x11-dev x11-xkb-utils
   # The X11 demonstration's click reads the capture's JSON.
   jq
+  # Accessibility on X11 (AT-SPI), and the session and accessibility buses its tests start.
+  libatspi2.0-dev at-spi2-core dbus
   # The fuzzers (scripts/ci-fuzz.sh).
   clang libclang-rt-14-dev
 )

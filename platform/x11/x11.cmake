@@ -6,3 +6,6 @@ target_link_libraries(quillaven PUBLIC PkgConfig::X11_BACKEND)
 # compose tables.
 pkg_check_modules(X11_KEYBOARD REQUIRED IMPORTED_TARGET xkbcommon xkbcommon-x11 xcb)
 target_link_libraries(quillaven PUBLIC PkgConfig::X11_KEYBOARD)
+# Accessibility: the desktop's AT-SPI bus, through libatspi.
+pkg_check_modules(X11_ATSPI REQUIRED IMPORTED_TARGET atspi-2 gobject-2.0)
+target_link_libraries(quillaven PUBLIC PkgConfig::X11_ATSPI)

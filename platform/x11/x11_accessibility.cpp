@@ -1,22 +1,29 @@
-// Accessibility on X11, window level only: an application's focused and main windows, a
-// window's position and size, and the window at a point, all from the window manager's
-// view (the same managed windows as the window list, so capture and point agree with it).
-// The elements inside windows, their actions and settable attributes need the desktop's
-// accessibility bus, which this backend does not use yet: those calls answer "not
-// implemented".
+// Accessibility on X11. Windows come from the window manager's view (the same managed
+// windows as the window list, so that capture, point and press agree on their bounds);
+// everything inside a window comes from the desktop's accessibility bus (AT-SPI), found by
+// X's stacking order and then the app's own hit test. Without a reachable bus the window
+// answers still hold and the element at a point is the window there.
 #include <cstdlib>
 #include <optional>
 
 #include "platform/accessibility.h"
+#include "platform/x11/x11_atspi_actions.h"
+#include "platform/x11/x11_atspi_bus.h"
+#include "platform/x11/x11_atspi_roles.h"
+#include "platform/x11/x11_atspi_text.h"
+#include "platform/x11/x11_atspi_tree.h"
+#include "platform/x11/x11_atspi_windows.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_managed_windows.h"
 
 namespace qh::platform {
 namespace {
 
+using x11::ManagedWindow;
+
 constexpr std::string_view WINDOW_PREFIX = "window:";
 
-AXElement windowElement(const x11::ManagedWindow& window) {
+AXElement windowElement(const ManagedWindow& window) {
   return {AXElement::Kind::element, window.owner.pid.value_or(0), std::string(WINDOW_PREFIX) + std::to_string(window.id)};
 }
 
@@ -25,9 +32,9 @@ std::optional<Window> windowIdOf(const AXElement& element) {
   return static_cast<Window>(std::strtoul(element.id.c_str() + WINDOW_PREFIX.size(), nullptr, 10));
 }
 
-bool listable(const x11::ManagedWindow& window) { return window.onScreen() && !window.desktop; }
+bool listable(const ManagedWindow& window) { return window.onScreen() && !window.desktop; }
 
-std::optional<x11::ManagedWindow> findWindow(Display* dpy, Window id) {
+std::optional<ManagedWindow> findWindow(Display* dpy, Window id) {
   for (auto& window : x11::managedWindows(dpy)) {
     if (window.id == id) return window;
   }
@@ -35,7 +42,7 @@ std::optional<x11::ManagedWindow> findWindow(Display* dpy, Window id) {
 }
 
 // The app's active window, else its front-most ordinary window.
-std::optional<x11::ManagedWindow> appWindow(Display* dpy, std::int32_t pid, bool focused) {
+std::optional<ManagedWindow> appWindow(Display* dpy, std::int32_t pid, bool focused) {
   const auto active = x11::activeWindow(dpy);
   for (auto& window : x11::managedWindows(dpy)) {
     if (window.owner.pid != pid || !listable(window)) continue;
@@ -51,40 +58,124 @@ AXValue elementValue(AXElement element) {
   return value;
 }
 
+AXError frameAttribute(const Rect& frame, std::string_view attribute, AXValue& value) {
+  if (attribute == "AXPosition") {
+    value.kind = AXValue::Kind::point;
+    value.point = {frame.x, frame.y};
+  } else {
+    value.kind = AXValue::Kind::size;
+    value.size = {frame.width, frame.height};
+  }
+  return AXError::success;
+}
+
+bool isFrameAttribute(std::string_view attribute) { return attribute == "AXPosition" || attribute == "AXSize"; }
+
+AXError applicationAttribute(Display* dpy, std::int32_t pid, std::string_view attribute, AXValue& value) {
+  if (attribute == "AXRole") {
+    value = AXValue::ofString("AXApplication");
+    return AXError::success;
+  }
+  if (attribute == "AXParent") return AXError::noValue;
+  if (attribute == "AXFocusedUIElement") {
+    x11::AtspiRef focused = x11::atspiFocusedObject(dpy, pid);
+    if (!focused) return AXError::noValue;
+    value = elementValue(x11::atspiElement(focused.get(), pid));
+    return AXError::success;
+  }
+  if (attribute != "AXFocusedWindow" && attribute != "AXMainWindow") return AXError::attributeUnsupported;
+  const auto window = appWindow(dpy, pid, attribute == "AXFocusedWindow");
+  if (!window) return AXError::noValue;
+  value = elementValue(windowElement(*window));
+  return AXError::success;
+}
+
+AXError windowAttribute(const ManagedWindow& window, std::string_view attribute, AXValue& value) {
+  if (isFrameAttribute(attribute)) return frameAttribute(window.frame, attribute, value);
+  if (attribute == "AXRole") value = AXValue::ofString("AXWindow");
+  else if (attribute == "AXWindow") value = elementValue(windowElement(window));
+  else if (attribute == "AXParent") value = elementValue({AXElement::Kind::application, window.owner.pid.value_or(0), ""});
+  else return AXError::attributeUnsupported;
+  return AXError::success;
+}
+
+// An object's window is the X window of its top-level object, so that its frame is the one
+// capture reports.
+AXError objectWindow(Display* dpy, AtspiAccessible* object, std::int32_t pid, AXValue& value) {
+  x11::AtspiRef topLevel = x11::atspiTopLevel(object);
+  const auto window = topLevel ? x11::xWindowOf(dpy, topLevel.get(), pid) : std::nullopt;
+  if (!window) return AXError::noValue;
+  value = elementValue(windowElement(*window));
+  return AXError::success;
+}
+
+AXError objectParent(AtspiAccessible* object, std::int32_t pid, AXValue& value) {
+  x11::AtspiRef parent = x11::atspiParent(object);
+  if (!parent) return AXError::noValue;
+  if (x11::atspiRole(parent.get()) == ATSPI_ROLE_APPLICATION) {
+    value = elementValue({AXElement::Kind::application, pid, ""});
+  } else {
+    value = elementValue(x11::atspiElement(parent.get(), pid));
+  }
+  return AXError::success;
+}
+
+AXError objectAttribute(Display* dpy, AtspiAccessible* object, std::int32_t pid, std::string_view attribute,
+                        AXValue& value) {
+  if (isFrameAttribute(attribute)) {
+    const auto extents = x11::atspiExtents(object);
+    return extents ? frameAttribute(*extents, attribute, value) : AXError::cannotComplete;
+  }
+  if (attribute == "AXRole") {
+    const auto role = x11::atspiRole(object);
+    if (!role) return AXError::cannotComplete;
+    value = AXValue::ofString(x11::axRoleName(*role));
+    return AXError::success;
+  }
+  if (attribute == "AXParent") return objectParent(object, pid, value);
+  if (attribute == "AXWindow") return objectWindow(dpy, object, pid, value);
+  return AXError::attributeUnsupported;
+}
+
+bool isTextAttribute(std::string_view attribute) { return attribute == "AXSelectedText"; }
+
 class X11Accessibility final : public Accessibility {
  public:
   AXElement systemWideElement() override { return {AXElement::Kind::systemWide, 0, ""}; }
   AXElement applicationElement(std::int32_t pid) override { return {AXElement::Kind::application, pid, ""}; }
-  AXError setMessagingTimeout(const AXElement&, float) override { return AXError::success; }
 
-  AXError copyAttributeValue(const AXElement& element, std::string_view attribute, AXValue& value) override {
+  AXError setMessagingTimeout(const AXElement&, float seconds) override {
+    if (x11::atspiAvailable()) x11::setAtspiCallTimeout(seconds);
+    return AXError::success;
+  }
+
+  AXError copyAttributeValue(const AXElement& asked, std::string_view attribute, AXValue& value) override {
+    const AXElement element = asked;  // `asked` may live inside `value`
     Display* dpy = x11::display();
     if (!dpy) return AXError::apiDisabled;
+    value = AXValue{};
+    if (element.kind == AXElement::Kind::systemWide) return AXError::attributeUnsupported;
     if (element.kind == AXElement::Kind::application) return applicationAttribute(dpy, element.pid, attribute, value);
+    if (AtspiAccessible* object = x11::atspiObject(element))
+      return objectAttribute(dpy, object, element.pid, attribute, value);
     const auto id = windowIdOf(element);
-    if (!id) return AXError::invalidUIElement;
-    const auto window = findWindow(dpy, *id);
+    const auto window = id ? findWindow(dpy, *id) : std::nullopt;
     if (!window) return AXError::invalidUIElement;
-    if (attribute == "AXPosition") {
-      value.kind = AXValue::Kind::point;
-      value.point = {window->frame.x, window->frame.y};
-    } else if (attribute == "AXSize") {
-      value.kind = AXValue::Kind::size;
-      value.size = {window->frame.width, window->frame.height};
-    } else {
-      return AXError::attributeUnsupported;
-    }
-    return AXError::success;
+    return windowAttribute(*window, attribute, value);
   }
 
   AXError copyElementAtPosition(const AXElement& root, float x, float y, AXElement& element) override {
     Display* dpy = x11::display();
     if (!dpy) return AXError::apiDisabled;
+    if (root.kind == AXElement::Kind::element) return AXError::illegalArgument;
     const Point point{x, y};
+    // The front-most window there (of the app, for an application root), then the app's
+    // own hit test inside it.
     for (const auto& window : x11::managedWindows(dpy)) {
       if (!listable(window) || !window.frame.contains(point)) continue;
       if (root.kind == AXElement::Kind::application && window.owner.pid != root.pid) continue;
-      element = windowElement(window);
+      x11::AtspiRef object = x11::atspiObjectAt(window, point);
+      element = object ? x11::atspiElement(object.get(), window.owner.pid.value_or(0)) : windowElement(window);
       return AXError::success;
     }
     return AXError::noValue;
@@ -92,24 +183,48 @@ class X11Accessibility final : public Accessibility {
 
   AXError getPid(const AXElement& element, std::int32_t& pid) override {
     if (element.kind == AXElement::Kind::systemWide || element.pid == 0) return AXError::invalidUIElement;
+    if (AtspiAccessible* object = x11::atspiObject(element)) {
+      // Asked of the bus, which knows every app's process even when the app is stopped.
+      GError* error = nullptr;
+      const auto owner = atspi_accessible_get_process_id(object, &error);
+      if (!x11::atspiSucceeded(error)) return AXError::cannotComplete;
+      pid = static_cast<std::int32_t>(owner);
+      return AXError::success;
+    }
     pid = element.pid;
     return AXError::success;
   }
 
-  AXError copyActionNames(const AXElement&, AXValue&) override { return AXError::notImplemented; }
-  AXError performAction(const AXElement&, std::string_view) override { return AXError::notImplemented; }
-  AXError isAttributeSettable(const AXElement&, std::string_view, bool&) override { return AXError::notImplemented; }
-  AXError setAttributeValue(const AXElement&, std::string_view, const AXValue&) override {
-    return AXError::notImplemented;
+  AXError copyActionNames(const AXElement& element, AXValue& names) override {
+    names = AXValue{};
+    names.kind = AXValue::Kind::list;
+    AtspiAccessible* object = x11::atspiObject(element);
+    if (!object) return AXError::success;  // windows and apps offer no actions
+    const auto found = x11::atspiActionNames(object);
+    if (!found) return AXError::cannotComplete;
+    for (const auto& name : *found) names.list.push_back(AXValue::ofString(name));
+    return AXError::success;
   }
 
- private:
-  static AXError applicationAttribute(Display* dpy, std::int32_t pid, std::string_view attribute, AXValue& value) {
-    if (attribute != "AXFocusedWindow" && attribute != "AXMainWindow") return AXError::attributeUnsupported;
-    const auto window = appWindow(dpy, pid, attribute == "AXFocusedWindow");
-    if (!window) return AXError::noValue;
-    value = elementValue(windowElement(*window));
+  AXError performAction(const AXElement& element, std::string_view action) override {
+    AtspiAccessible* object = x11::atspiObject(element);
+    if (!object) return AXError::actionUnsupported;
+    return x11::atspiPerformAction(object, action);
+  }
+
+  AXError isAttributeSettable(const AXElement& element, std::string_view attribute, bool& settable) override {
+    settable = false;
+    AtspiAccessible* object = x11::atspiObject(element);
+    if (object && isTextAttribute(attribute)) settable = x11::atspiTakesText(object);
     return AXError::success;
+  }
+
+  AXError setAttributeValue(const AXElement& element, std::string_view attribute, const AXValue& value) override {
+    AtspiAccessible* object = x11::atspiObject(element);
+    if (!object || !isTextAttribute(attribute) || value.kind != AXValue::Kind::string)
+      return AXError::attributeUnsupported;
+    if (!x11::atspiTakesText(object)) return AXError::attributeUnsupported;
+    return x11::atspiReplaceSelection(object, value.string);
   }
 };
 

@@ -95,6 +95,7 @@ pid_t XSession::spawn(const std::vector<std::string>& argv, int keepFd) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (!display_.empty()) setenv("DISPLAY", display_.c_str(), 1);
+    for (const auto& [name, value] : environment_) setenv(name.c_str(), value.c_str(), 1);
     const int devNull = open("/dev/null", O_RDWR);
     dup2(devNull, 0);
     dup2(devNull, 1);
@@ -106,6 +107,10 @@ pid_t XSession::spawn(const std::vector<std::string>& argv, int keepFd) {
     _exit(127);
   }
   return pid;
+}
+
+void XSession::setEnvironment(const std::string& name, const std::string& value) {
+  environment_.emplace_back(name, value);
 }
 
 pid_t XSession::start(const std::vector<std::string>& argv) {

@@ -22,6 +22,8 @@ class XSession {
   // The test's own connection to the session.
   Display* dpy() const { return dpy_; }
 
+  // Sets a variable in the environment of the programs started from now on.
+  void setEnvironment(const std::string& name, const std::string& value);
   // Starts a program in the session; it is killed when the session ends.
   pid_t start(const std::vector<std::string>& argv);
   // Runs a program in the session to its end and returns its exit status.
@@ -38,6 +40,7 @@ class XSession {
   std::string display_;
   Display* dpy_ = nullptr;
   std::vector<pid_t> children_;  // the server first
+  std::vector<std::pair<std::string, std::string>> environment_;
 };
 
 }  // namespace qh::test

@@ -1,0 +1,17 @@
+#pragma once
+// The tool's names for AT-SPI roles and actions.
+#include <atspi/atspi.h>
+
+#include <string>
+
+namespace qh::platform::x11 {
+
+// The accessibility role name of an AT-SPI role: "AXButton" for a push button, "AXWindow"
+// for frames and dialogs, "AXWebArea" for a web document...; "AXUnknown" for the rest.
+std::string axRoleName(AtspiRole role);
+
+// The action name of an AT-SPI action: a toolkit's press ("click" on GTK, "Press" on Qt)
+// is "AXPress"; other names stay as the toolkit gives them.
+std::string axActionName(const std::string& toolkitName);
+
+}  // namespace qh::platform::x11
