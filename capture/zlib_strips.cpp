@@ -58,21 +58,18 @@ std::optional<std::string> zlibStrip(std::span<const std::uint8_t> data, std::si
       deflateSetDictionary(&z, data.data() + begin - dictionary, static_cast<uInt>(dictionary)) != Z_OK) {
     return std::nullopt;
   }
-  std::string out(deflateBound(&z, static_cast<uLong>(end - begin)) + 64, '\0');
+  // Room for the worst case, left uninitialised: the output is a small part of it, and
+  // pages never written are never touched.
+  const std::size_t room = deflateBound(&z, static_cast<uLong>(end - begin)) + 64;
+  const std::unique_ptr<char[]> out(new char[room]);
   z.next_in = const_cast<Bytef*>(data.data() + begin);
   z.avail_in = static_cast<uInt>(end - begin);
-  std::size_t written = 0;
-  for (;;) {
-    z.next_out = reinterpret_cast<Bytef*>(out.data() + written);
-    z.avail_out = static_cast<uInt>(out.size() - written);
-    const int result = deflate(&z, Z_SYNC_FLUSH);
-    if (result != Z_OK && result != Z_BUF_ERROR) return std::nullopt;
-    written = out.size() - z.avail_out;
-    if (z.avail_in == 0 && z.avail_out > 0) break;  // all input taken, flush complete
-    out.resize(out.size() * 2);
-  }
-  out.resize(written);
-  return out;
+  z.next_out = reinterpret_cast<Bytef*>(out.get());
+  z.avail_out = static_cast<uInt>(room);
+  const int result = deflate(&z, Z_SYNC_FLUSH);
+  // The bound holds the whole input with its flush: anything else is a failure.
+  if (result != Z_OK || z.avail_in != 0 || z.avail_out == 0) return std::nullopt;
+  return std::string(out.get(), room - z.avail_out);
 }
 
 // Raw deflate blocks of data[begin, end) that end the stream.
