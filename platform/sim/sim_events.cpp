@@ -3,6 +3,7 @@
 // button, wheels), which is how tests prove what reached which app. Creation fails where
 // the desktop's "events" object says so; the physical pointer is "input.pointer".
 #include "platform/events.h"
+#include "platform/stored_event.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_values.h"
 
@@ -55,29 +56,19 @@ std::string utf8(const std::u16string& text) {
   return out;
 }
 
-class SimEvent final : public Event {
+class SimEvent final : public StoredEvent {
  public:
-  explicit SimEvent(EventType type) : type_(type) {}
-  EventType type() const override { return type_; }
-  void setLocation(Point location) override { location_ = location; }
-  Point location() const override { return location_; }
-  void setFlags(std::uint64_t flags) override { flags_ = flags; }
-  std::uint64_t flags() const override { return flags_; }
-  void setIntegerField(std::uint32_t f, std::int64_t value) override { fields_[f] = value; }
-  std::int64_t integerField(std::uint32_t f) const override {
-    const auto it = fields_.find(f);
-    return it == fields_.end() ? 0 : it->second;
-  }
-  void setUnicodeString(const std::u16string& text) override { text_ = text; }
+  using StoredEvent::StoredEvent;
 
   json describe() const {
-    json fields = json::object();
-    for (const auto& [f, value] : fields_) fields[std::to_string(f)] = value;
-    json line = {{"type", typeName(type_)}, {"typeCode", static_cast<std::uint32_t>(type_)},
-                 {"location", {{"x", location_.x}, {"y", location_.y}}}, {"flags", flags_}, {"fields", fields}};
+    json fieldValues = json::object();
+    for (const auto& [f, value] : fields()) fieldValues[std::to_string(f)] = value;
+    json line = {{"type", typeName(type())}, {"typeCode", static_cast<std::uint32_t>(type())},
+                 {"location", {{"x", location().x}, {"y", location().y}}}, {"flags", flags()},
+                 {"fields", fieldValues}};
     if (button_) line["button"] = *button_;
     if (keyCode_) line["keyCode"] = *keyCode_;
-    if (text_) line["text"] = utf8(*text_);
+    if (text()) line["text"] = utf8(*text());
     if (wheels_) line["wheels"] = *wheels_, line["units"] = units_;
     return line;
   }
@@ -86,13 +77,6 @@ class SimEvent final : public Event {
   std::optional<std::uint16_t> keyCode_;
   std::optional<json> wheels_;
   int units_ = 0;
-
- private:
-  EventType type_;
-  Point location_;
-  std::uint64_t flags_ = 0;
-  std::map<std::uint32_t, std::int64_t> fields_;
-  std::optional<std::u16string> text_;
 };
 
 bool canCreate(const char* kind) {

@@ -13,6 +13,7 @@
 
 #include "app/process_end.h"
 #include "platform/events.h"
+#include "platform/stored_event.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_pointer_target.h"
 #include "platform/x11/x11_second_master.h"
@@ -20,31 +21,17 @@
 namespace qh::platform {
 namespace {
 
-class X11Event final : public Event {
+class X11Event final : public StoredEvent {
  public:
-  X11Event(EventType type, Point location, MouseButton button) : type_(type), location_(location), button_(button) {}
-  EventType type() const override { return type_; }
-  void setLocation(Point location) override { location_ = location; }
-  Point location() const override { return location_; }
-  void setFlags(std::uint64_t flags) override { flags_ = flags; }
-  std::uint64_t flags() const override { return flags_; }
-  void setIntegerField(std::uint32_t f, std::int64_t value) override { fields_[f] = value; }
-  std::int64_t integerField(std::uint32_t f) const override {
-    const auto it = fields_.find(f);
-    return it == fields_.end() ? 0 : it->second;
-  }
-  void setUnicodeString(const std::u16string&) override {}
+  // The second master's own keyboard holds no modifier: flags start empty.
+  X11Event(EventType type, Point location, MouseButton button) : StoredEvent(type, location), button_(button) {}
 
   MouseButton button() const { return button_; }
   std::int32_t wheel(std::size_t i) const { return wheels_[i]; }
   void setWheels(std::int32_t vertical, std::int32_t horizontal) { wheels_ = {vertical, horizontal}; }
 
  private:
-  EventType type_;
-  Point location_;
   MouseButton button_;
-  std::uint64_t flags_ = 0;  // the second master's own keyboard holds no modifier
-  std::map<std::uint32_t, std::int64_t> fields_;
   std::array<std::int32_t, 2> wheels_{};
 };
 
