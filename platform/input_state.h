@@ -20,6 +20,10 @@ class InputState {
   virtual bool buttonDown(MouseButton button) = 0;
   // Whether secure text entry (a password field) is on.
   virtual bool secureInputEnabled() = 0;
+  // Takes in the input the system has already delivered, before a check that must not
+  // miss it. A backend that follows the input from events may lag behind by a moment; one
+  // that reads the state on every question has nothing to do.
+  virtual void catchUp() {}
 };
 
 InputState& inputState();

@@ -47,6 +47,7 @@ void ensurePointerTarget(std::optional<Point> eventPoint) {
   // The host ending hands this process to another parent; nobody would hear the result.
   if (getppid() != action.parentPid) failPointer(USER_INTERRUPTED);
   RunLoop::main().turnOnce();
+  platform::inputState().catchUp();  // a click just before this event must count
 
   const auto front = platform::workspace().frontmostApplication();
   const bool targetInFront = front && front->pid == input.targetPid;

@@ -7,6 +7,7 @@
 #include "app/standard_input.h"
 #include "app/tool_result.h"
 #include "platform/events.h"
+#include "platform/input_state.h"
 #include "platform/system.h"
 #include "pointer/event_group.h"
 #include "pointer/fail_pointer.h"
@@ -54,6 +55,7 @@ void runComputerPointer() {
   action.input = validatedRequest();
   const auto& input = action.input;
   action.parentPid = getppid();
+  platform::inputState().catchUp();  // input from before the action is not an interruption
   action.inputBaseline = humanInputCount();
   action.targetWasFront = !input.background;
 

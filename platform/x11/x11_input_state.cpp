@@ -2,9 +2,10 @@
 // keyboard extension announces every change of the modifier state, and XInput2 raw events
 // on the root window report every key press, button press and scroll of every device,
 // whichever window they go to. A thread of its own sleeps on the connection and applies each
-// event as it arrives; a question first applies what has already arrived at the connection
-// (the thread may not have run yet, on a busy machine) and then reads the state under a
-// lock: no request and no round trip, so an idle watcher's polls cost next to nothing. Secure text entry does not exist on
+// event as it arrives, so a question only reads the state under a lock: no request, no
+// system call, and an idle watcher's polls cost next to nothing. Before a check that must
+// not miss input (the pointer guard), catchUp applies what has already arrived at the
+// connection, since on a busy machine the thread may not have run yet. Secure text entry does not exist on
 // X: it is reported off. Events of the tool's own master pointers (x11_second_master.h) are
 // not the person's: they are told apart by their master or source device and left out,
 // whichever process of the tool made them.
@@ -31,6 +32,11 @@ class X11InputState final : public InputState {
   std::uint32_t eventCount(CountedEvent type) override { return current().count(type); }
   bool buttonDown(MouseButton button) override { return current().buttonDown(button); }
   bool secureInputEnabled() override { return false; }
+  void catchUp() override {
+    current();  // starts following, the first time
+    std::lock_guard lock(mutex_);
+    if (dpy_) drain();
+  }
 
  private:
   x11::InputTracker current() {
@@ -40,9 +46,6 @@ class X11InputState final : public InputState {
       if (dpy_) std::thread([this] { follow(); }).detach();
     });
     std::lock_guard lock(mutex_);
-    // Input the server has already sent counts now, not when the thread next runs: a guard
-    // checking just before an event must see the click that came before it.
-    if (dpy_) drain();
     return tracker_;
   }
 
