@@ -123,7 +123,7 @@ AXError objectParent(AtspiAccessible* object, std::int32_t pid, AXValue& value) 
 AXError objectAttribute(Display* dpy, AtspiAccessible* object, std::int32_t pid, std::string_view attribute,
                         AXValue& value) {
   if (isFrameAttribute(attribute)) {
-    const auto extents = x11::atspiExtents(object);
+    const auto extents = x11::atspiScreenExtents(dpy, object, pid);
     return extents ? frameAttribute(*extents, attribute, value) : AXError::cannotComplete;
   }
   if (attribute == "AXRole") {

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <map>
+#include <set>
 
 namespace qh::platform::x11 {
 
@@ -30,6 +31,15 @@ std::string axRoleName(AtspiRole role) {
   };
   const auto it = names.find(role);
   return it == names.end() ? "AXUnknown" : it->second;
+}
+
+bool isControlPart(AtspiRole part, AtspiRole control) {
+  static const std::set<AtspiRole> parts = {ATSPI_ROLE_LABEL, ATSPI_ROLE_STATIC, ATSPI_ROLE_IMAGE, ATSPI_ROLE_ICON};
+  static const std::set<AtspiRole> controls = {
+      ATSPI_ROLE_PUSH_BUTTON, ATSPI_ROLE_PUSH_BUTTON_MENU, ATSPI_ROLE_TOGGLE_BUTTON, ATSPI_ROLE_CHECK_BOX,
+      ATSPI_ROLE_RADIO_BUTTON, ATSPI_ROLE_LINK,        ATSPI_ROLE_MENU_ITEM,   ATSPI_ROLE_PAGE_TAB,
+  };
+  return parts.contains(part) && controls.contains(control);
 }
 
 std::string axActionName(const std::string& toolkitName) {

@@ -10,9 +10,77 @@ namespace {
 // The walks stop after this many steps, so a cyclic or endless tree cannot hold them.
 constexpr int MAX_DEPTH = 64;
 
+// A child list longer than this is not searched by extents (a long list or table).
+constexpr int MAX_CHILDREN_SEARCHED = 256;
+// A search without the collection interface visits at most this many objects.
+constexpr int MAX_OBJECTS_WALKED = 2000;
+
 AtspiRef owned(AtspiAccessible* object) { return AtspiRef(object); }
 
+// The immediate child (or, on GTK 4, the deepest object) the app names at `point`; the
+// object itself when the app names nothing or itself; null when it does not answer.
+AtspiRef hitTest(AtspiAccessible* object, Point point, AtspiCoordType coordinates) {
+  AtspiComponent* component = atspi_accessible_get_component_iface(object);
+  if (!component) return owned(static_cast<AtspiAccessible*>(g_object_ref(object)));
+  GError* error = nullptr;
+  AtspiRef child = owned(atspi_component_get_accessible_at_point(component, static_cast<gint>(point.x),
+                                                                  static_cast<gint>(point.y), coordinates, &error));
+  g_object_unref(component);
+  if (!atspiSucceeded(error)) return nullptr;
+  if (!child) return owned(static_cast<AtspiAccessible*>(g_object_ref(object)));
+  return child;
+}
+
+// The first showing child whose extents contain `point`; null when none does. GTK 4.8's
+// hit test names nothing over a part it does not present itself (an entry's inner text),
+// though the entry's own extents contain the point.
+AtspiRef childContaining(AtspiAccessible* object, Point point) {
+  GError* error = nullptr;
+  const int count = atspi_accessible_get_child_count(object, &error);
+  if (!atspiSucceeded(error) || count > MAX_CHILDREN_SEARCHED) return nullptr;
+  for (int i = 0; i < count; ++i) {
+    AtspiRef child = owned(atspi_accessible_get_child_at_index(object, i, &error));
+    if (!atspiSucceeded(error) || !child || !atspiHasState(child.get(), ATSPI_STATE_VISIBLE)) continue;
+    const auto extents = atspiExtents(child.get());
+    if (extents && extents->contains(point)) return child;
+  }
+  return nullptr;
+}
+
+bool hasAllStates(AtspiAccessible* object, const std::vector<AtspiStateType>& states) {
+  AtspiStateSet* set = atspi_accessible_get_state_set(object);
+  if (!set) return false;
+  bool all = true;
+  for (const auto state : states) all = all && atspi_state_set_contains(set, state);
+  g_object_unref(set);
+  return all;
+}
+
+// The search of the collection interface, by hand for apps that do not offer it (GTK 4):
+// depth first, children in order, into visible objects only. False when the app stopped
+// answering.
+bool walkFor(AtspiAccessible* object, const std::vector<AtspiStateType>& states, int limit, int& budget,
+             std::vector<AtspiRef>& found) {
+  GError* error = nullptr;
+  const int count = atspi_accessible_get_child_count(object, &error);
+  if (!atspiSucceeded(error)) return false;
+  for (int i = 0; i < count && static_cast<int>(found.size()) < limit && budget > 0; ++i, --budget) {
+    AtspiRef child = owned(atspi_accessible_get_child_at_index(object, i, &error));
+    if (!atspiSucceeded(error)) return false;
+    if (!child) continue;
+    if (hasAllStates(child.get(), states)) found.push_back(owned(static_cast<AtspiAccessible*>(g_object_ref(child.get()))));
+    if (atspiHasState(child.get(), ATSPI_STATE_VISIBLE) && !walkFor(child.get(), states, limit, budget, found))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+Rect placedIn(const Rect& extents, const Rect& frame, AtspiPlacement placement) {
+  if (placement == AtspiPlacement::screen) return extents;
+  return {extents.x + frame.x, extents.y + frame.y, extents.width, extents.height};
+}
 
 double overlapArea(const Rect& a, const Rect& b) {
   const double width = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
@@ -63,7 +131,7 @@ AtspiRef atspiParent(AtspiAccessible* object) {
   return parent;
 }
 
-AtspiRef atspiWindowCovering(AtspiAccessible* application, const Rect& frame) {
+AtspiRef atspiWindowCovering(AtspiAccessible* application, const Rect& frame, AtspiPlacement placement) {
   GError* error = nullptr;
   const int count = atspi_accessible_get_child_count(application, &error);
   if (!atspiSucceeded(error)) return nullptr;
@@ -73,7 +141,7 @@ AtspiRef atspiWindowCovering(AtspiAccessible* application, const Rect& frame) {
     AtspiRef window = owned(atspi_accessible_get_child_at_index(application, i, &error));
     if (!atspiSucceeded(error) || !window || !atspiHasState(window.get(), ATSPI_STATE_SHOWING)) continue;
     const auto extents = atspiExtents(window.get());
-    const double overlap = extents ? overlapArea(*extents, frame) : 0;
+    const double overlap = extents ? overlapArea(placedIn(*extents, frame, placement), frame) : 0;
     if (overlap > bestOverlap) {
       bestOverlap = overlap;
       best = std::move(window);
@@ -93,18 +161,14 @@ AtspiRef atspiTopLevel(AtspiAccessible* object) {
   return nullptr;
 }
 
-AtspiRef atspiDeepestAt(AtspiAccessible* window, Point point) {
+AtspiRef atspiDeepestAt(AtspiAccessible* window, Point point, AtspiPlacement placement) {
+  const auto coordinates = placement == AtspiPlacement::window ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN;
   AtspiRef current = owned(static_cast<AtspiAccessible*>(g_object_ref(window)));
-  // Each object answers with its immediate child at the point: descend until there is none.
+  // Each object answers with its child at the point: descend until there is none.
   for (int depth = 0; depth < MAX_DEPTH; ++depth) {
-    AtspiComponent* component = atspi_accessible_get_component_iface(current.get());
-    if (!component) break;
-    GError* error = nullptr;
-    AtspiRef child = owned(atspi_component_get_accessible_at_point(component, static_cast<gint>(point.x),
-                                                                    static_cast<gint>(point.y),
-                                                                    ATSPI_COORD_TYPE_SCREEN, &error));
-    g_object_unref(component);
-    if (!atspiSucceeded(error)) return nullptr;
+    AtspiRef child = hitTest(current.get(), point, coordinates);
+    if (!child) return nullptr;
+    if (child.get() == current.get() && placement == AtspiPlacement::window) child = childContaining(current.get(), point);
     if (!child || child.get() == current.get()) break;
     current = std::move(child);
   }
@@ -114,7 +178,12 @@ AtspiRef atspiDeepestAt(AtspiAccessible* window, Point point) {
 std::optional<std::vector<AtspiRef>> atspiFindWithStates(AtspiAccessible* root, const std::vector<AtspiStateType>& states,
                                                         int limit) {
   AtspiCollection* collection = atspi_accessible_get_collection_iface(root);
-  if (!collection) return std::nullopt;
+  if (!collection) {
+    std::vector<AtspiRef> found;
+    int budget = MAX_OBJECTS_WALKED;
+    if (!walkFor(root, states, limit, budget, found)) return std::nullopt;
+    return found;
+  }
   GArray* wanted = g_array_new(FALSE, FALSE, sizeof(AtspiStateType));
   for (auto state : states) g_array_append_val(wanted, state);
   AtspiStateSet* set = atspi_state_set_new(wanted);
