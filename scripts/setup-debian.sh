@@ -21,8 +21,8 @@ packages=(
   jq
   # Accessibility on X11 (AT-SPI), and the session and accessibility buses its tests start.
   libatspi2.0-dev at-spi2-core dbus
-  # The GTK 3 and GTK 4 programs the accessibility tests run (Python through GObject).
-  python3-gi gir1.2-gtk-3.0 gir1.2-gtk-4.0
+  # The GTK 3, GTK 4 and Qt 5 programs the accessibility tests run (in Python).
+  python3-gi gir1.2-gtk-3.0 gir1.2-gtk-4.0 python3-pyqt5
   # The fuzzers (scripts/ci-fuzz.sh).
   clang libclang-rt-14-dev
 )

@@ -1,11 +1,12 @@
-// Real GTK programs through the accessibility services: which window of a GTK 3 app with a
-// main window and a dialog the capture takes, and a GTK 4 app (which reports its objects
-// relative to its window) pointed at and pressed with no mouse event.
+// Real toolkit programs through the accessibility services: which window of a GTK 3 app
+// with a main window and a dialog the capture takes, a GTK 4 app (which reports its objects
+// relative to its window) pointed at, pressed and typed into with no input event, and a
+// Qt 5 button pressed.
 #include <gtest/gtest.h>
 
 #include "tests/png_pixels.h"
 #include "tests/x11/x_accessibility_bus.h"
-#include "tests/x11/x_gtk_programs.h"
+#include "tests/x11/x_python_programs.h"
 #include "tests/x11/x_programs.h"
 
 #include <sys/wait.h>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr const char* GTK3_APP = "org.quillaven.Windows";
 constexpr const char* GTK4_APP = "org.quillaven.Four";
+constexpr const char* QT5_APP = "QuillavenQt";
 // The fixtures' buttons end the app with this status.
 constexpr int PRESSED_STATUS = 7;
 // Posting events is the pointer tool's gate: a build that does not offer it answers every
@@ -90,7 +92,7 @@ struct Gtk3App {
 
 Gtk3App startGtk3App(XSession& session, AccessibilityBus& bus) {
   Gtk3App app;
-  app.pid = startGtkFixture(session, "gtk3_windows.py", GTK3_APP);
+  app.pid = startPythonFixture(session, "gtk3_windows.py", GTK3_APP);
   app.main = waitForWindowTitled(session, app.pid, "Main");
   app.dialog = waitForWindowTitled(session, app.pid, "Dialog");
   EXPECT_NE(app.main, 0u);
@@ -154,7 +156,7 @@ struct Gtk4App {
 
 Gtk4App startGtk4App(XSession& session, AccessibilityBus& bus, const std::vector<std::string>& more = {}) {
   Gtk4App app;
-  app.pid = startGtkFixture(session, "gtk4_window.py", GTK4_APP, more);
+  app.pid = startPythonFixture(session, "gtk4_window.py", GTK4_APP, more);
   app.window = waitForWindowTitled(session, app.pid, "Window");
   EXPECT_NE(app.window, 0u);
   EXPECT_TRUE(bus.waitForApplications(1));
@@ -173,8 +175,8 @@ json finishPoint(const json& captured) {
           {"y", bounds["y"].get<double>() + bounds["height"].get<double>() / 4}};
 }
 
-json clickRequest(const json& captured, const json& point, bool background) {
-  return {{"type", "click"},          {"targetBundleId", GTK4_APP},
+json clickRequest(const json& captured, const json& point, bool background, const char* app = GTK4_APP) {
+  return {{"type", "click"},          {"targetBundleId", app},
           {"targetPid", captured["targetPid"]}, {"windowId", captured["windowId"]},
           {"windowBounds", captured["bounds"]}, {"x", point["x"]},
           {"y", point["y"]},          {"background", background}};
@@ -237,6 +239,38 @@ TEST(X11Gtk4, EntryBehindAnotherWindowTakesTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(App, X11Gtk4Press, testing::Values(false, true),
+                         [](const auto& named) { return std::string(named.param ? "Behind" : "InFront"); });
+
+// Qt's top-level object is the window's widget itself, here the button; its press action
+// is "Press", and Qt clicks a moment after it answers.
+class X11Qt5Press : public testing::TestWithParam<bool> {};
+
+TEST_P(X11Qt5Press, ButtonPressedWithoutMouseEvent) {
+  const bool background = GetParam();
+  XSession session;
+  AccessibilityBus bus(session);
+  const pid_t pid = startPythonFixture(session, "qt5_window.py", QT5_APP);
+  const Window window = waitForWindowTitled(session, pid, "QtWindow");
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(bus.waitForApplications(1));
+  ASSERT_TRUE(session.waitUntilActive(window));
+  const auto captured = capture(session, bus, QT5_APP, false).line;
+  ASSERT_EQ(captured.value("ok", false), true) << captured;
+  EXPECT_EQ(captured["bounds"], boundsOf(windowArea(session.dpy(), window)));
+  if (background) coverWithXterm(session);
+  const auto& bounds = captured["bounds"];
+  const json middle = {{"x", bounds["x"].get<double>() + bounds["width"].get<double>() / 2},
+                       {"y", bounds["y"].get<double>() + bounds["height"].get<double>() / 2}};
+  const auto result =
+      runWithBus(session, bus, "--computer-pointer", clickRequest(captured, middle, background, QT5_APP).dump());
+  const auto line = lastLine(result);
+  if (line.value("code", "") == NO_POST_EVENTS) GTEST_SKIP() << "this build posts no events: " << line;
+  EXPECT_EQ(line.value("ok", false), true) << line;
+  EXPECT_EQ(line.value("delivery", ""), "accessibility_press") << line;
+  EXPECT_EQ(exitStatusOf(pid), PRESSED_STATUS);
+}
+
+INSTANTIATE_TEST_SUITE_P(App, X11Qt5Press, testing::Values(false, true),
                          [](const auto& named) { return std::string(named.param ? "Behind" : "InFront"); });
 
 }  // namespace

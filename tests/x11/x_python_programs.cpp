@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/x11/x_gtk_programs.h"
+#include "tests/x11/x_python_programs.h"
 
 #include <chrono>
 #include <thread>
@@ -55,7 +55,7 @@ Window windowTitled(Display* dpy, pid_t pid, const std::string& wanted) {
 
 }  // namespace
 
-pid_t startGtkFixture(XSession& session, const std::string& script, const std::string& applicationId,
+pid_t startPythonFixture(XSession& session, const std::string& script, const std::string& applicationId,
                       const std::vector<std::string>& more) {
   // The system's Python, which has the GTK bindings, whatever else the PATH offers.
   std::vector<std::string> argv = {"/usr/bin/python3", std::string(QH_SOURCE_DIR) + "/tests/x11/fixtures/" + script,

@@ -1,7 +1,8 @@
 #pragma once
-// The GTK programs of tests/x11/fixtures, and what the tests ask X about their windows.
-// GTK programs can take seconds to show a window on a loaded machine (GTK 4 draws in
-// software under Xvfb), so every wait here is long. GoogleTest must be included first.
+// The Python programs of tests/x11/fixtures (GTK 3, GTK 4 and Qt 5 apps), and what the
+// tests ask X about their windows. They can take seconds to show a window on a loaded
+// machine (GTK 4 draws in software under Xvfb), so every wait here is long. GoogleTest
+// must be included first.
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
@@ -14,7 +15,7 @@ namespace qh::test {
 
 // Starts fixture `script` (a file name in tests/x11/fixtures) with `applicationId`, the
 // identifier its windows carry and the tool's requests name, and the fixture's own `more`.
-pid_t startGtkFixture(XSession& session, const std::string& script, const std::string& applicationId,
+pid_t startPythonFixture(XSession& session, const std::string& script, const std::string& applicationId,
                       const std::vector<std::string>& more = {});
 
 // The viewable window of process `pid` titled `title`, waiting for it up to a minute; 0 if none.

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Accessibility on X11 against the tests' GTK programs (tests/x11/fixtures), in a private X
+# session with its own session bus and accessibility bus: the cost of each accessibility
+# call through the platform seam against a GTK 4 window (bench/x11_accessibility_bench.cpp,
+# when built in build-x11-bench with -DQUILLAVEN_BENCHMARKS=ON), then the whole tools' wall
+# times: the capture's choice among a GTK 3 app's main window and dialog, and the app at a
+# point, background text and a press (a fresh app for each press, since the press ends it)
+# on the GTK 4 window.
+# bench/x11_accessibility_gtk.sh [runs]. Prints medians in ms.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/x11-session.sh
+source "$root/scripts/x11-session.sh"
+helper=${HELPER:-$root/build-x11/quillaven-helper}
+calls=${CALLS:-$root/build-x11-bench/bench/x11_accessibility_bench}
+fixtures=$root/tests/x11/fixtures
+runs=${1:-20}
+presses=${PRESSES:-5}
+dir=$(mktemp -d)
+pids=()
+bus_pid=
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+start_x_session "$dir" 1600x1000
+{ read -r DBUS_SESSION_BUS_ADDRESS; read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+export DBUS_SESSION_BUS_ADDRESS
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+pids+=($!)
+until xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix:; do sleep 0.05; done
+a11y=$(xprop -root AT_SPI_BUS | sed 's/.*= "\(.*\)"/\1/')
+
+apps_on_bus() {
+  gdbus call --address "$a11y" --dest org.a11y.atspi.Registry --object-path /org/a11y/atspi/accessible/root \
+    --method org.a11y.atspi.Accessible.GetChildren 2>/dev/null | grep -o "/org/a11y/atspi/accessible/root'" | wc -l
+}
+wait_for_apps() { until [ "$(apps_on_bus)" -ge "$1" ]; do sleep 0.05; done; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+now_ns() { date +%s%N; }
+timed() {
+  local start end
+  start=$(now_ns)
+  echo "$2" | "$helper" "$1" | tail -1 > "$dir/line"
+  end=$(now_ns)
+  echo $(((end - start) / 1000)) | awk '{ printf "%.2f\n", $1 / 1000 }'
+}
+report() { echo "  $1: median $(median < "$2") ms ($3 runs); last answer $(cut -c1-160 "$dir/line")"; }
+capture() {
+  echo "{\"display\":{\"x\":0,\"y\":0,\"width\":1600,\"height\":1000},\"bundleId\":\"$1\",\"maxEdge\":200,\"background\":${2:-false}}"
+}
+# pid window x y width height of the app's window as the capture reports it.
+captured() {
+  capture "$1" "${2:-false}" | "$helper" --computer-capture | python3 -c '
+import json, sys
+line = json.loads(sys.stdin.readline())
+b = line["bounds"]
+print(line["targetPid"], line["windowId"], int(b["x"]), int(b["y"]), int(b["width"]), int(b["height"]))'
+}
+# A fresh GTK 4 window in front, ready on the bus (the `apps`-th app); prints as `captured`.
+gtk4_window() {
+  /usr/bin/python3 "$fixtures/gtk4_window.py" org.quillaven.Four >/dev/null 2>&1 &
+  local pid=$!
+  xdotool search --sync --onlyvisible --pid "$pid" --name '^Window$' >/dev/null
+  wait_for_apps "$1"
+  until [ "$(xdotool getactivewindow getwindowpid 2>/dev/null)" = "$pid" ]; do sleep 0.05; done
+  captured org.quillaven.Four
+}
+
+/usr/bin/python3 "$fixtures/gtk3_windows.py" org.quillaven.Windows >/dev/null 2>&1 &
+pids+=($!)
+xdotool search --sync --onlyvisible --name '^Dialog$' >/dev/null
+wait_for_apps 1
+for _ in $(seq "$runs"); do timed --computer-capture "$(capture org.quillaven.Windows)"; done > "$dir/choice"
+report "--computer-capture GTK 3 dialog over its main window (200 px image)" "$dir/choice" "$runs"
+
+read -r pid window x y width height < <(gtk4_window 2)
+pids+=($pid)
+finish_x=$((x + width / 2)) finish_y=$((y + height / 4))
+if [ -x "$calls" ]; then
+  echo "Accessibility calls on the GTK 4 window (median of ${REPETITIONS:-10}):"
+  QH_BENCH_PID=$pid QH_BENCH_X=$finish_x QH_BENCH_Y=$finish_y QH_BENCH_ENTRY_PID=$pid "$calls" \
+    --benchmark_repetitions="${REPETITIONS:-10}" --benchmark_report_aggregates_only=true 2>/dev/null |
+    grep -E '_median' | awk '{ printf "  %-45s %s %s\n", $1, $2, $3 }'
+fi
+
+echo "Whole tools on the GTK 4 window:"
+for _ in $(seq "$runs"); do timed --computer-point "{\"x\":$finish_x,\"y\":$finish_y}"; done > "$dir/point"
+report "--computer-point on the button" "$dir/point" "$runs"
+
+xterm -geometry 220x64+0+0 -e sleep 600 &
+pids+=($!)
+xdotool search --sync --onlyvisible --class XTerm >/dev/null
+text='{"type":"type","targetBundleId":"org.quillaven.Four","text":"Grüße","background":true}'
+for _ in $(seq "$runs"); do timed --computer-input "$text"; done > "$dir/text"
+report "--computer-input background text behind a window" "$dir/text" "$runs"
+# Each press ends its app: the next one is the second app on the bus again.
+gone_from_bus() { until [ "$(apps_on_bus)" -le 1 ]; do sleep 0.05; done; }
+kill "$pid"
+gone_from_bus
+
+for _ in $(seq "$presses"); do
+  read -r pid window x y width height < <(gtk4_window 2)
+  request="{\"type\":\"click\",\"targetBundleId\":\"org.quillaven.Four\",\"targetPid\":$pid,\"windowId\":$window,\
+\"windowBounds\":{\"x\":$x,\"y\":$y,\"width\":$width,\"height\":$height},\"x\":$((x + width / 2)),\"y\":$((y + height / 4))}"
+  timed --computer-pointer "$request"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  gone_from_bus
+done > "$dir/press"
+report "--computer-pointer press on the button" "$dir/press" "$presses"
