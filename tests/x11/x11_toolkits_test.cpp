@@ -210,16 +210,19 @@ TEST_P(X11Gtk4Press, ButtonPressedWithoutMouseEvent) {
   EXPECT_EQ(exitStatusOf(app.pid), PRESSED_STATUS);
 }
 
-// GTK 4 offers no collection interface and, behind other apps, no focus: the entry is
-// found by a walk through the window as its only text field. The button then hands the
-// entry's text over.
-TEST(X11Gtk4, EntryBehindAnotherWindowTakesTheText) {
+// GTK 4 offers no collection interface: the entry is found by a walk through the window,
+// as the focused object in front and, behind other apps (where GTK reports no focus), as
+// the window's only text field. The button then hands the entry's text over.
+class X11Gtk4Text : public testing::TestWithParam<bool> {};
+
+TEST_P(X11Gtk4Text, EntryTakesTheText) {
+  const bool covered = GetParam();
   XSession session;
   AccessibilityBus bus(session);
   char path[] = "/tmp/qh-gtk4-entry-XXXXXX";
   close(mkstemp(path));
   const auto app = startGtk4App(session, bus, {path});
-  coverWithXterm(session);
+  if (covered) coverWithXterm(session);
   const auto typed = runWithBus(
       session, bus, "--computer-input",
       json({{"type", "type"}, {"targetBundleId", GTK4_APP}, {"text", "Grüße 10€ ok"}, {"background", true}}).dump());
@@ -228,7 +231,7 @@ TEST(X11Gtk4, EntryBehindAnotherWindowTakesTheText) {
   EXPECT_EQ(line, json({{"ok", true}, {"delivery", "accessibility_text"}, {"background", true}}));
 
   const auto pressed = lastLine(runWithBus(session, bus, "--computer-pointer",
-                                           clickRequest(app.captured, finishPoint(app.captured), true).dump()));
+                                           clickRequest(app.captured, finishPoint(app.captured), covered).dump()));
   EXPECT_EQ(pressed.value("delivery", ""), "accessibility_press") << pressed;
   EXPECT_EQ(exitStatusOf(app.pid), PRESSED_STATUS);
   std::ifstream in(path);
@@ -237,6 +240,9 @@ TEST(X11Gtk4, EntryBehindAnotherWindowTakesTheText) {
   EXPECT_EQ(text.str(), "Grüße 10€ ok");
   unlink(path);
 }
+
+INSTANTIATE_TEST_SUITE_P(App, X11Gtk4Text, testing::Values(false, true),
+                         [](const auto& named) { return std::string(named.param ? "Behind" : "InFront"); });
 
 INSTANTIATE_TEST_SUITE_P(App, X11Gtk4Press, testing::Values(false, true),
                          [](const auto& named) { return std::string(named.param ? "Behind" : "InFront"); });
