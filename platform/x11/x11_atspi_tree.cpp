@@ -31,7 +31,7 @@ AtspiRef hitTest(AtspiAccessible* object, Point point, AtspiCoordType coordinate
   return child;
 }
 
-// The first showing child whose extents contain `point`; null when none does. GTK 4.8's
+// The first visible child whose extents contain `point`; null when none does. GTK 4.8's
 // hit test names nothing over a part it does not present itself (an entry's inner text),
 // though the entry's own extents contain the point.
 AtspiRef childContaining(AtspiAccessible* object, Point point) {
@@ -68,7 +68,9 @@ bool walkFor(AtspiAccessible* object, const std::vector<AtspiStateType>& states,
     AtspiRef child = owned(atspi_accessible_get_child_at_index(object, i, &error));
     if (!atspiSucceeded(error)) return false;
     if (!child) continue;
-    if (hasAllStates(child.get(), states)) found.push_back(owned(static_cast<AtspiAccessible*>(g_object_ref(child.get()))));
+    if (hasAllStates(child.get(), states)) {
+      found.push_back(owned(static_cast<AtspiAccessible*>(g_object_ref(child.get()))));
+    }
     if (atspiHasState(child.get(), ATSPI_STATE_VISIBLE) && !walkFor(child.get(), states, limit, budget, found))
       return false;
   }
@@ -168,7 +170,9 @@ AtspiRef atspiDeepestAt(AtspiAccessible* window, Point point, AtspiPlacement pla
   for (int depth = 0; depth < MAX_DEPTH; ++depth) {
     AtspiRef child = hitTest(current.get(), point, coordinates);
     if (!child) return nullptr;
-    if (child.get() == current.get() && placement == AtspiPlacement::window) child = childContaining(current.get(), point);
+    if (child.get() == current.get() && placement == AtspiPlacement::window) {
+      child = childContaining(current.get(), point);
+    }
     if (!child || child.get() == current.get()) break;
     current = std::move(child);
   }
