@@ -193,6 +193,10 @@ class EventTester {
 
 TEST(X11Pointer, ClickPressesTheDialogButtonWithoutMovingThePersonsPointer) {
   XSession session;
+  // Events are what this test is about: the dialog stays off any accessibility bus (where
+  // dbus-launch is installed, GTK starts a session bus and an accessibility bus on demand,
+  // and the tool would press the button through it).
+  session.setEnvironment("NO_AT_BRIDGE", "1");
   // The dialog's only button, in its bottom right corner.
   const pid_t zenity = session.start({"zenity", "--info", "--text", "Quillaven clicks this dialog's button",
                                       "--ok-label", "Quillaven accepts", "--width", "420", "--height", "160"});
