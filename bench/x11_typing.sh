@@ -14,18 +14,21 @@ source "$root/scripts/x11-session.sh"
 start_x_session "$dir" 1280x800
 openbox_pid=${pids[1]}
 
-# In raw mode the terminal hands every byte to cat at once, and no line length limit applies.
-LC_ALL=C.UTF-8 xterm -class BenchTarget -geometry 100x30+50+50 -e sh -c "stty raw -echo; exec cat > $dir/typed.txt" &
+# In raw mode the terminal hands every byte to cat at once, and no line length limit
+# applies; cat appends, so that the file can be emptied between two texts.
+LC_ALL=C.UTF-8 xterm -class BenchTarget -geometry 100x30+50+50 -e sh -c "stty raw -echo; exec cat >> $dir/typed.txt" &
 pids+=($!)
 until window=$(xdotool search --class BenchTarget 2>/dev/null | head -1) && [ -n "$window" ] &&
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; do sleep 0.1; done
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# type TEXT: types it, checks the bytes that arrive, prints wall seconds, strokes and openbox's CPU.
+# type TEXT: types it, checks the bytes that arrive, prints wall seconds, strokes, keymap
+# changes (batches of at most 19 spare keys, Xvfb's default keymap) and openbox's CPU.
 type_text() {
   local text=$1 request start end before after
   : > "$dir/typed.txt"
+  printf '%s' "$text" > "$dir/expected.txt"
   request=$(python3 -c 'import json, sys; print(json.dumps({"type": "type", "targetBundleId": "BenchTarget", "text": sys.argv[1]}))' "$text")
   before=$(cpu_ticks "$openbox_pid")
   start=$(date +%s.%N)
@@ -33,23 +36,28 @@ type_text() {
   end=$(date +%s.%N)
   after=$(cpu_ticks "$openbox_pid")
   [ "$answer" = '{"ok":true}' ] || { echo "answer: $answer"; exit 1; }
-  for _ in $(seq 100); do [ "$(cat "$dir/typed.txt")" = "$text" ] && break; sleep 0.1; done
-  [ "$(cat "$dir/typed.txt")" = "$text" ] || { echo "typed text differs"; exit 1; }
+  for _ in $(seq 100); do cmp -s "$dir/expected.txt" "$dir/typed.txt" && break; sleep 0.1; done
+  cmp "$dir/expected.txt" "$dir/typed.txt" || { echo "typed text differs"; exit 1; }
   python3 - "$start" "$end" "$text" "$before" "$after" "$(getconf CLK_TCK)" <<'PY'
 import sys
 start, end, text, before, after, tick = float(sys.argv[1]), float(sys.argv[2]), sys.argv[3], int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
 strokes = len(text)  # one character, one stroke: no line breaks, no combining marks here
+batches, batch = 0, set()
+for c in text:
+    if c.isascii() or c in batch: continue
+    if len(batch) == 19: batches, batch = batches + 1, set()
+    batch.add(c)
+batches += bool(batch)
 elapsed, pauses = end - start, strokes * 0.005
 print(f"{strokes} strokes in {elapsed:.2f} s; pauses {pauses:.2f} s; ratio {elapsed / pauses:.3f} (goal <= 1.05); "
-      f"openbox CPU {(after - before) * 1000 / tick:.0f} ms")
+      f"{batches} keymap changes and a restore; openbox CPU {(after - before) * 1000 / tick:.0f} ms")
 PY
 }
 
 echo "== 5000 ASCII characters"
 type_text "$(python3 -c 'import string; print(((string.ascii_letters + string.digits + " .,;")[:66] * 76)[:5000], end="")')"
-echo "== 1000 Cyrillic and Japanese characters (92 distinct, about 5 keymap changes)"
+echo "== 1000 characters of Russian and Japanese prose"
 type_text "$(python3 -c '
-cyr = "абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЭЮЯ"
-jp = "あいうえおかきくけこさしすせそたちつてと日本語"
-text = (cyr + " " + jp + " ") * 20
-print(text[:1000], end="")')"
+ru = "Съешь же ещё этих мягких французских булок, да выпей чаю. "
+ja = "いろはにほへと ちりぬるを わかよたれそ つねならむ。日本語の文章です。"
+print(((ru + ja) * 20)[:1000], end="")')"

@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <utility>
 
 #include "app/process_end.h"
 #include "platform/events.h"
@@ -19,7 +18,7 @@
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_key_strokes.h"
 #include "platform/x11/x11_mac_key_codes.h"
-#include "platform/x11/x11_managed_windows.h"
+#include "platform/x11/x11_front_app.h"
 #include "platform/x11/x11_pointer_target.h"
 #include "platform/x11/x11_second_master.h"
 
@@ -127,26 +126,19 @@ class X11Events final : public Events {
   }
 
  private:
-  // The key goes to the window the manager names active, while it belongs to `pid`, the
-  // approved app the keyboard tool has just found in front; a window that became active
-  // since then gets nothing, and the tool's next check ends the typing. The group follows
-  // the person's, as the layout table does.
+  // The key goes to the window that the check before this stroke found active, while it
+  // belongs to `pid`, the approved app that check found in front (x11_front_app.h): no
+  // request of its own, so a stroke costs the check's one request. The group follows the
+  // person's, as the layout table does.
   void postKey(std::int32_t pid, x11::SecondMaster& master, const X11Event& event) {
     auto* keyboard = master.keyboard();
     auto* strokes = keyStrokes();
     if (!keyboard || !strokes) return;
     if (event.type() == EventType::keyUp) return strokes->release(*keyboard);
-    Display* dpy = x11::display();
-    const auto window = x11::activeWindow(dpy);
-    if (!window || !ownedBy(dpy, *window, pid) || !keyboard->focus(*window)) return;
+    const auto front = x11::lastFrontApp();
+    if (!front || front->app.pid != pid || !keyboard->focus(front->window)) return;
     keyboard->takePersonsGroup();
     strokes->press(*keyboard, event.keyCode(), event.text(), event.flags());
-  }
-
-  // A window's owner does not change: it is read once per window.
-  bool ownedBy(Display* dpy, Window window, std::int32_t pid) {
-    if (window != ownerOf_.first) ownerOf_ = {window, x11::windowOwner(dpy, window).pid.value_or(0)};
-    return ownerOf_.second == pid;
   }
 
   // Made on first use; the spare keys it writes are put back when the process ends.
@@ -181,7 +173,6 @@ class X11Events final : public Events {
 
   std::once_flag added_;
   std::once_flag strokesMade_;
-  std::pair<Window, std::int32_t> ownerOf_{None, 0};
 };
 
 }  // namespace

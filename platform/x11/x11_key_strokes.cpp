@@ -97,9 +97,7 @@ bool KeyStrokes::press(SecondKeyboard& keyboard, std::uint16_t macKeyCode, const
   }
   keyboard.key(keys->back(), true);
   held_.push_back(keys->back());
-  if (keyboard.settled()) return true;
-  release(keyboard);
-  return false;
+  return true;
 }
 
 void KeyStrokes::release(SecondKeyboard& keyboard) {

@@ -36,8 +36,9 @@ class KeyStrokes {
   void prepareText(const std::u32string& text);
 
   // Presses the stroke's modifier keys and then its key; a stroke carrying several
-  // characters types all but the last and holds the last. False when a key could not be
-  // found or written (nothing of the stroke is left down then).
+  // characters types all but the last and holds the last. False, with nothing pressed,
+  // when a key could not be found or written. The presses are sent, not waited for: the
+  // next request that waits for an answer (the next stroke's check) follows them.
   bool press(SecondKeyboard& keyboard, std::uint16_t macKeyCode, const std::optional<std::u16string>& text,
              std::uint64_t flags);
   // Releases the key and then the modifiers that press left down.

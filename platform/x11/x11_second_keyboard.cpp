@@ -39,12 +39,6 @@ void SecondKeyboard::key(KeyCode keycode, bool press) {
   else held_.erase(std::remove(held_.begin(), held_.end(), keycode), held_.end());
 }
 
-bool SecondKeyboard::settled() {
-  const bool clean = xtestKeyboard_ && !errorsSinceReset(dpy_);
-  resetErrors();
-  return clean;
-}
-
 void SecondKeyboard::close() {
   if (!xtestKeyboard_) return;
   // A key or modifier must not stay down in the app that got its press.

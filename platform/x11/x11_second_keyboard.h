@@ -25,11 +25,8 @@ class SecondKeyboard {
   // selected now. Only the first call acts: the group the request's keys were looked up
   // in stays for all of it.
   bool takePersonsGroup();
-  // Presses or releases one key. Sent at once but not waited for: `settled` waits.
+  // Presses or releases one key; sent at once, not waited for.
   void key(KeyCode keycode, bool press);
-  // Waits until the server has acted on what was sent; false when it reported an error
-  // since the last wait.
-  bool settled();
 
   // Releases every key still down, last pressed first, then lets go of the device. Safe
   // to repeat.
