@@ -54,6 +54,12 @@ print(f"{strokes} strokes in {elapsed:.2f} s; pauses {pauses:.2f} s; ratio {elap
 PY
 }
 
+# The floor the machine sets: bare 5 ms sleeps take longer on a loaded machine too.
+python3 -c '
+import time
+start = time.monotonic()
+for _ in range(1000): time.sleep(0.005)
+print(f"1000 bare 5 ms sleeps: ratio {(time.monotonic() - start) / 5:.3f}")'
 echo "== 5000 ASCII characters"
 type_text "$(python3 -c 'import string; print(((string.ascii_letters + string.digits + " .,;")[:66] * 76)[:5000], end="")')"
 echo "== 1000 characters of Russian and Japanese prose"
