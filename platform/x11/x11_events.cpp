@@ -128,8 +128,7 @@ class X11Events final : public Events {
  private:
   // The key goes to the window that the check before this stroke found active, while it
   // belongs to `pid`, the approved app that check found in front (x11_front_app.h): no
-  // request of its own, so a stroke costs the check's one request. The group follows the
-  // person's, as the layout table does.
+  // request of its own, so a stroke costs the check's one request.
   void postKey(std::int32_t pid, x11::SecondMaster& master, const X11Event& event) {
     auto* keyboard = master.keyboard();
     auto* strokes = keyStrokes();
@@ -137,7 +136,6 @@ class X11Events final : public Events {
     if (event.type() == EventType::keyUp) return strokes->release(*keyboard);
     const auto front = x11::lastFrontApp();
     if (!front || front->app.pid != pid || !keyboard->focus(front->window)) return;
-    keyboard->takePersonsGroup();
     strokes->press(*keyboard, event.keyCode(), event.text(), event.flags());
   }
 

@@ -1,6 +1,7 @@
-#include "platform/x11/x11_key_strokes.h"
-
+// GoogleTest before the X headers, whose macros clash with it.
 #include <gtest/gtest.h>
+
+#include "platform/x11/x11_key_strokes.h"
 
 #include <X11/keysym.h>
 

@@ -1,11 +1,9 @@
 #include "platform/x11/x11_second_keyboard.h"
 
-#include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/x11/x11_display.h"
 
@@ -19,16 +17,6 @@ bool SecondKeyboard::focus(Window window) {
   if (errorsSinceReset(dpy_)) return false;
   focus_ = window;
   return true;
-}
-
-bool SecondKeyboard::takePersonsGroup() {
-  if (!xtestKeyboard_) return false;
-  if (std::exchange(groupLocked_, true)) return true;
-  XkbStateRec person{};
-  if (XkbGetState(dpy_, XkbUseCoreKbd, &person) != Success) return false;
-  resetErrors();
-  XkbLockGroup(dpy_, static_cast<unsigned>(masterKeyboard_), person.group);
-  return !errorsSinceReset(dpy_);
 }
 
 void SecondKeyboard::key(KeyCode keycode, bool press) {

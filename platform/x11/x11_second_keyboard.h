@@ -21,10 +21,6 @@ class SecondKeyboard {
   // Focuses this keyboard alone on `window`; nothing is sent when it is focused there
   // already. False when the server refused.
   bool focus(Window window);
-  // Selects on this keyboard the group of the keymap that the person's keyboard has
-  // selected now. Only the first call acts: the group the request's keys were looked up
-  // in stays for all of it.
-  bool takePersonsGroup();
   // Presses or releases one key; sent at once, not waited for.
   void key(KeyCode keycode, bool press);
 
@@ -37,7 +33,6 @@ class SecondKeyboard {
   int masterKeyboard_;
   XDevice* xtestKeyboard_;
   Window focus_ = None;
-  bool groupLocked_ = false;
   std::vector<KeyCode> held_;
 };
 
