@@ -1,7 +1,11 @@
 #include "keyboard/input_tool.h"
 
+#include <signal.h>
+
 #include <variant>
 
+#include "app/process_end.h"
+#include "app/run_loop.h"
 #include "app/standard_input.h"
 #include "app/tool_result.h"
 #include "keyboard/background_text.h"
@@ -9,21 +13,47 @@
 #include "keyboard/foreground_delivery.h"
 #include "keyboard/input_failure.h"
 #include "keyboard/key_mapping.h"
+#include "platform/events.h"
 #include "platform/system.h"
 
 namespace qh {
 namespace {
 
+// The text that the strokes of `characters` will carry, in typing order. Mapping is a
+// lookup in a table that stays as it is, so reading ahead changes no stroke.
+std::u16string carriedText(const std::vector<std::u16string>& characters, const LayoutKeys& keys) {
+  std::u16string carried;
+  for (const auto& character : characters) {
+    if (const auto text = strokeForCharacter(character, keys).text) carried += *text;
+  }
+  return carried;
+}
+
 // Each character is mapped and posted before the next is looked at, so a switch of the
 // app in front stops the typing between two characters.
 void typeText(const Input& input, const LayoutKeys& keys) {
-  for (const auto& character : characters(toUtf16(*input.text))) postKey(input.targetBundleId, strokeForCharacter(character, keys));
+  const auto all = characters(toUtf16(*input.text));
+  if (const auto carried = carriedText(all, keys); !carried.empty()) platform::events().prepareText(carried);
+  for (const auto& character : all) postKey(input.targetBundleId, strokeForCharacter(character, keys));
 }
 
 void pressKey(const Input& input, const LayoutKeys& keys) {
   const auto mapped = strokeForKeyRequest(input, keys);
   if (const auto* failure = std::get_if<std::string_view>(&mapped)) failInput("invalid_request", *failure);
-  postKey(input.targetBundleId, std::get<Stroke>(mapped));
+  const auto& stroke = std::get<Stroke>(mapped);
+  if (stroke.text) platform::events().prepareText(*stroke.text);
+  postKey(input.targetBundleId, stroke);
+}
+
+// A SIGTERM still ends the process as its default action would, without a result line,
+// but only between two strokes (the guard turns the run loop before each) and after what
+// the process borrowed from the system (a keyboard device, keymap entries) is given back.
+void endGracefullyOnTerm() {
+  RunLoop::main().watchSignal(SIGTERM, [] {
+    runProcessEndHooks();
+    signal(SIGTERM, SIG_DFL);
+    raise(SIGTERM);
+  });
 }
 
 }  // namespace
@@ -36,6 +66,7 @@ void runComputerInput() {
     failInput("accessibility_permission", "Enable Accessibility for the running Quillaven app, then retry.");
   if (input->background) deliverInBackground(*input);
 
+  endGracefullyOnTerm();
   const auto keys = currentLayoutKeys();
   switch (requestKind(*input)) {
     case RequestKind::type: typeText(*input, keys); break;

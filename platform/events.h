@@ -68,6 +68,10 @@ class Events {
   virtual void postToPid(std::int32_t pid, const Event& event) = 0;
   // The window number an application sees on the event once it arrives.
   virtual std::int64_t applicationWindowNumber(const Event& event) = 0;
+  // The text that the coming key strokes carry as their events' text, all of it in typing
+  // order, told before the first of them is created. A backend that must prepare keys for
+  // such text does it for the whole request at once; where events carry text, nothing.
+  virtual void prepareText(const std::u16string& /*text*/) {}
   // Whether a pointer event at `point` would reach window `windowId`. An event posted to a
   // process reaches the window it names wherever that lies; a backend whose events are
   // delivered like the person's pointer's answers whether another window covers the point.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Demonstration of the X11 build on a private Xvfb with openbox and real programs: status,
 # the app under a point, the capture of an xterm covered by a zenity dialog, saved as PNG
-# beside its JSON line, the pointer overlay in a screenshot of the whole screen, and a
-# click on the dialog's button. Usage: scripts/demo-x11.sh [output dir]
+# beside its JSON line, the pointer overlay in a screenshot of the whole screen, a click
+# on the dialog's button, and a line typed into a terminal running `cat > file`.
+# Usage: scripts/demo-x11.sh [output dir]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=x11-session.sh
@@ -65,3 +66,14 @@ jq -c '{type: "click", targetBundleId: "Zenity", targetPid, windowId, windowBoun
 for _ in $(seq 50); do xdotool search --onlyvisible --class Zenity >/dev/null || break; sleep 0.1; done
 if xdotool search --onlyvisible --class Zenity >/dev/null; then echo "The dialog is still open."; else
   echo "The dialog closed: its button was clicked."; fi
+
+echo "--computer-input: a line typed into an xterm running 'cat > file' (class DemoTyping), through the tool's own keyboard:"
+LC_ALL=C.UTF-8 xterm -class DemoTyping -geometry 60x8+300+300 -e sh -c "exec cat > $out/typed.txt" &
+pids+=($!)
+typing=$(xdotool search --sync --onlyvisible --class DemoTyping | head -1)
+for _ in $(seq 50); do [ "$(xdotool getactivewindow)" = "$typing" ] && break; sleep 0.1; done
+printf '%s' '{"type":"type","targetBundleId":"DemoTyping","text":"Grüße, Привет, 日本語 → typed on X11\n"}' \
+  | "$helper" --computer-input
+for _ in $(seq 50); do [ -s "$out/typed.txt" ] && break; sleep 0.1; done
+echo "The file $out/typed.txt now holds:"
+cat "$out/typed.txt"

@@ -3,7 +3,8 @@
 // event's location and presses, releases or turns the wheel there, so the window under
 // that point receives it as real input while the person's pointer stays where it is.
 // The master is added with the first event and taken off the server when the process
-// ends. Keyboard events are not offered by this backend yet.
+// ends. Key strokes go through that master's keyboard, focused on the active window (see
+// x11_key_strokes.h).
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,9 @@
 #include "platform/events.h"
 #include "platform/stored_event.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_key_strokes.h"
+#include "platform/x11/x11_mac_key_codes.h"
+#include "platform/x11/x11_front_app.h"
 #include "platform/x11/x11_pointer_target.h"
 #include "platform/x11/x11_second_master.h"
 
@@ -26,12 +30,16 @@ class X11Event final : public StoredEvent {
   // The second master's own keyboard holds no modifier: flags start empty.
   X11Event(EventType type, Point location, MouseButton button) : StoredEvent(type, location), button_(button) {}
 
+  X11Event(EventType type, std::uint16_t keyCode) : StoredEvent(type), button_(MouseButton::left), keyCode_(keyCode) {}
+
   MouseButton button() const { return button_; }
+  std::uint16_t keyCode() const { return keyCode_; }
   std::int32_t wheel(std::size_t i) const { return wheels_[i]; }
   void setWheels(std::int32_t vertical, std::int32_t horizontal) { wheels_ = {vertical, horizontal}; }
 
  private:
   MouseButton button_;
+  std::uint16_t keyCode_ = 0;
   std::array<std::int32_t, 2> wheels_{};
 };
 
@@ -65,7 +73,15 @@ class X11Events final : public Events {
     return event;
   }
 
-  EventRef createKeyboardEvent(std::uint16_t, bool) override { return nullptr; }
+  // A key code that names no key of a PC keyboard has nothing to press.
+  EventRef createKeyboardEvent(std::uint16_t keyCode, bool keyDown) override {
+    if (!master() || !master()->keyboard() || !x11::xKeyCodeForMacKeyCode(keyCode)) return nullptr;
+    return std::make_shared<X11Event>(keyDown ? EventType::keyDown : EventType::keyUp, keyCode);
+  }
+
+  void prepareText(const std::u16string& text) override {
+    if (auto* strokes = keyStrokes()) strokes->prepareText(x11::codePoints(text));
+  }
 
   // The person's pointer: the core pointer, which the second master never moves.
   EventRef createEvent() override {
@@ -78,12 +94,14 @@ class X11Events final : public Events {
     return std::make_shared<X11Event>(EventType::null, Point{double(rootX), double(rootY)}, MouseButton::left);
   }
 
-  // The process is not a destination on X: the event goes where the second pointer is,
-  // which the guard has checked is the captured window (pointerReachesWindow).
-  void postToPid(std::int32_t, const Event& generic) override {
+  // The process is not a destination on X: a pointer event goes where the second pointer
+  // is, which the guard has checked is the captured window (pointerReachesWindow); a key
+  // goes to the active window, when `pid` owns it.
+  void postToPid(std::int32_t pid, const Event& generic) override {
     auto* master = this->master();
     if (!master) return;
     const auto& event = static_cast<const X11Event&>(generic);
+    if (event.type() == EventType::keyDown || event.type() == EventType::keyUp) return postKey(pid, *master, event);
     master->moveTo(pixel(event.location().x), pixel(event.location().y));
     switch (event.type()) {
       case EventType::leftMouseDown:
@@ -108,6 +126,34 @@ class X11Events final : public Events {
   }
 
  private:
+  // The key goes to the window that the check before this stroke found active, while it
+  // belongs to `pid`, the approved app that check found in front (x11_front_app.h): no
+  // request of its own, so a stroke costs the check's one request.
+  void postKey(std::int32_t pid, x11::SecondMaster& master, const X11Event& event) {
+    auto* keyboard = master.keyboard();
+    auto* strokes = keyStrokes();
+    if (!keyboard || !strokes) return;
+    if (event.type() == EventType::keyUp) return strokes->release(*keyboard);
+    const auto front = x11::lastFrontApp();
+    if (!front || front->app.pid != pid || !keyboard->focus(front->window)) return;
+    strokes->press(*keyboard, event.keyCode(), event.text(), event.flags());
+  }
+
+  // Made on first use; the spare keys it writes are put back when the process ends.
+  x11::KeyStrokes* keyStrokes() {
+    std::call_once(strokesMade_, [] {
+      Display* dpy = x11::display();
+      if (dpy) keyStrokesInstance() = std::make_unique<x11::KeyStrokes>(dpy);
+      if (keyStrokesInstance()) atProcessEnd([] { keyStrokesInstance()->restoreKeymap(); });
+    });
+    return keyStrokesInstance().get();
+  }
+
+  static std::unique_ptr<x11::KeyStrokes>& keyStrokesInstance() {
+    static std::unique_ptr<x11::KeyStrokes> instance;
+    return instance;
+  }
+
   // Added on first use, on the shared connection; removed by the process-end hook.
   x11::SecondMaster* master() {
     std::call_once(added_, [] {
@@ -124,6 +170,7 @@ class X11Events final : public Events {
   }
 
   std::once_flag added_;
+  std::once_flag strokesMade_;
 };
 
 }  // namespace

@@ -20,9 +20,21 @@ bool processRuns(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 struct MasterDevices {
   int pointer = 0;
   int xtestPointer = 0;
+  int keyboard = 0;
+  int xtestKeyboard = 0;
 };
 
-// The master pointer named after `name` and its XTEST slave, as the server reports them.
+// The slave of `master` named `name`, or 0.
+int slaveNamed(const XIDeviceInfo* devices, int count, int use, int master, const std::string& name) {
+  for (int i = 0; i < count; ++i) {
+    if (devices[i].use == use && master && devices[i].attachment == master && devices[i].name == name)
+      return devices[i].deviceid;
+  }
+  return 0;
+}
+
+// The master pointer and keyboard named after `name` and their XTEST slaves, as the server
+// reports them.
 MasterDevices findMaster(Display* dpy, const std::string& name) {
   MasterDevices found;
   int count = 0;
@@ -30,13 +42,11 @@ MasterDevices findMaster(Display* dpy, const std::string& name) {
   if (!devices) return found;
   for (int i = 0; i < count; ++i) {
     if (devices[i].use == XIMasterPointer && devices[i].name == name + " pointer") found.pointer = devices[i].deviceid;
+    if (devices[i].use == XIMasterKeyboard && devices[i].name == name + " keyboard")
+      found.keyboard = devices[i].deviceid;
   }
-  for (int i = 0; i < count; ++i) {
-    if (devices[i].use == XISlavePointer && found.pointer && devices[i].attachment == found.pointer &&
-        devices[i].name == name + " XTEST pointer") {
-      found.xtestPointer = devices[i].deviceid;
-    }
-  }
+  found.xtestPointer = slaveNamed(devices, count, XISlavePointer, found.pointer, name + " XTEST pointer");
+  found.xtestKeyboard = slaveNamed(devices, count, XISlaveKeyboard, found.keyboard, name + " XTEST keyboard");
   XIFreeDeviceInfo(devices);
   return found;
 }
@@ -98,7 +108,9 @@ std::unique_ptr<SecondMaster> SecondMaster::add(Display* dpy) {
     XSync(dpy, False);
     return nullptr;
   }
-  return std::unique_ptr<SecondMaster>(new SecondMaster(dpy, master.pointer, device));
+  XDevice* keyboardDevice = master.xtestKeyboard ? XOpenDevice(dpy, static_cast<XID>(master.xtestKeyboard)) : nullptr;
+  auto keyboard = keyboardDevice ? std::make_unique<SecondKeyboard>(dpy, master.keyboard, keyboardDevice) : nullptr;
+  return std::unique_ptr<SecondMaster>(new SecondMaster(dpy, master.pointer, device, std::move(keyboard)));
 }
 
 bool SecondMaster::moveTo(int x, int y) {
@@ -122,6 +134,7 @@ bool SecondMaster::button(unsigned xButton, bool press) {
 
 void SecondMaster::remove() {
   if (!xtestPointer_) return;
+  if (keyboard_) keyboard_->close();
   // A press must not outlive the process, even where the action's own release never came.
   for (unsigned held : std::set<unsigned>(held_)) button(held, false);
   XCloseDevice(dpy_, xtestPointer_);

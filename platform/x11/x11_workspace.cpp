@@ -5,6 +5,7 @@
 
 #include "platform/workspace.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_front_app.h"
 #include "platform/x11/x11_managed_windows.h"
 #include "platform/x11/x11_session.h"
 
@@ -39,13 +40,13 @@ class X11Workspace final : public Workspace {
     return x11::sessionDictionary(dpy);
   }
 
+  // One request while the same window stays active (x11_front_app.h).
   std::optional<RunningApp> frontmostApplication() override {
     Display* dpy = x11::display();
-    const auto active = x11::activeWindow(dpy);
-    if (!active) return std::nullopt;
-    const auto owner = x11::windowOwner(dpy, *active);
-    if (!owner.pid) return std::nullopt;
-    return appWithPid(dpy, *owner.pid);
+    if (!dpy) return std::nullopt;
+    const auto front = x11::readFrontApp(dpy, [dpy](std::int32_t pid) { return appWithPid(dpy, pid); });
+    if (!front) return std::nullopt;
+    return front->app;
   }
 
   std::optional<RunningApp> runningApplication(std::int32_t pid) override {

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The keyboard tool typing into an xterm running `cat > file` on X11 (a private Xvfb with
+# openbox): 5000 characters against the 25 s of pauses their strokes must take (goal: at
+# most 1.05 times), then a Cyrillic and Japanese text, with the CPU time openbox spends
+# meanwhile on the keymap changes that carry those characters. Checks the typed bytes.
+# Slow by design (about a minute); run by hand: bash bench/x11_typing.sh [build dir]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+helper=${1:-$root/build-x11}/quillaven-helper
+dir=$(mktemp -d)
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$dir"' EXIT
+source "$root/scripts/x11-session.sh"
+start_x_session "$dir" 1280x800
+openbox_pid=${pids[1]}
+
+# In raw mode the terminal hands every byte to cat at once, and no line length limit
+# applies; cat appends, so that the file can be emptied between two texts.
+LC_ALL=C.UTF-8 xterm -class BenchTarget -geometry 100x30+50+50 -e sh -c "stty raw -echo; exec cat >> $dir/typed.txt" &
+pids+=($!)
+until window=$(xdotool search --class BenchTarget 2>/dev/null | head -1) && [ -n "$window" ] &&
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; do sleep 0.1; done
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# type TEXT: types it, checks the bytes that arrive, prints wall seconds, strokes, keymap
+# changes (batches of at most 19 spare keys, Xvfb's default keymap) and openbox's CPU.
+type_text() {
+  local text=$1 request start end before after
+  : > "$dir/typed.txt"
+  printf '%s' "$text" > "$dir/expected.txt"
+  request=$(python3 -c 'import json, sys; print(json.dumps({"type": "type", "targetBundleId": "BenchTarget", "text": sys.argv[1]}))' "$text")
+  before=$(cpu_ticks "$openbox_pid")
+  start=$(date +%s.%N)
+  answer=$(printf '%s' "$request" | "$helper" --computer-input)
+  end=$(date +%s.%N)
+  after=$(cpu_ticks "$openbox_pid")
+  [ "$answer" = '{"ok":true}' ] || { echo "answer: $answer"; exit 1; }
+  for _ in $(seq 100); do cmp -s "$dir/expected.txt" "$dir/typed.txt" && break; sleep 0.1; done
+  cmp "$dir/expected.txt" "$dir/typed.txt" || { echo "typed text differs"; exit 1; }
+  python3 - "$start" "$end" "$text" "$before" "$after" "$(getconf CLK_TCK)" <<'PY'
+import sys
+start, end, text, before, after, tick = float(sys.argv[1]), float(sys.argv[2]), sys.argv[3], int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
+strokes = len(text)  # one character, one stroke: no line breaks, no combining marks here
+batches, batch = 0, set()
+for c in text:
+    if c.isascii() or c in batch: continue
+    if len(batch) == 19: batches, batch = batches + 1, set()
+    batch.add(c)
+batches += bool(batch)
+elapsed, pauses = end - start, strokes * 0.005
+print(f"{strokes} strokes in {elapsed:.2f} s; pauses {pauses:.2f} s; ratio {elapsed / pauses:.3f} (goal <= 1.05); "
+      f"{batches} keymap changes and a restore; openbox CPU {(after - before) * 1000 / tick:.0f} ms")
+PY
+}
+
+# The floor the machine sets: bare 5 ms sleeps take longer on a loaded machine too.
+python3 -c '
+import time
+start = time.monotonic()
+for _ in range(1000): time.sleep(0.005)
+print(f"1000 bare 5 ms sleeps: ratio {(time.monotonic() - start) / 5:.3f}")'
+echo "== 5000 ASCII characters"
+type_text "$(python3 -c 'import string; print(((string.ascii_letters + string.digits + " .,;")[:66] * 76)[:5000], end="")')"
+echo "== 1000 characters of Russian and Japanese prose"
+type_text "$(python3 -c '
+ru = "Съешь же ещё этих мягких французских булок, да выпей чаю. "
+ja = "いろはにほへと ちりぬるを わかよたれそ つねならむ。日本語の文章です。"
+print(((ru + ja) * 20)[:1000], end="")')"

@@ -1,0 +1,32 @@
+#include "platform/x11/x11_front_app.h"
+
+#include <mutex>
+
+#include "platform/x11/x11_identity.h"
+#include "platform/x11/x11_managed_windows.h"
+
+namespace qh::platform::x11 {
+namespace {
+
+std::mutex frontMutex;
+std::optional<FrontApp> lastRead;  // the last front app found, absent after a read found none
+
+}  // namespace
+
+std::optional<FrontApp> readFrontApp(Display* dpy, const std::function<std::optional<RunningApp>(std::int32_t)>& appOfPid) {
+  const auto active = activeWindow(dpy);
+  std::lock_guard lock(frontMutex);
+  if (active && lastRead && lastRead->window == *active) return lastRead;
+  lastRead.reset();
+  if (!active) return std::nullopt;
+  const auto owner = windowOwner(dpy, *active);
+  if (const auto app = owner.pid ? appOfPid(*owner.pid) : std::nullopt) lastRead = FrontApp{*active, *app};
+  return lastRead;
+}
+
+std::optional<FrontApp> lastFrontApp() {
+  std::lock_guard lock(frontMutex);
+  return lastRead;
+}
+
+}  // namespace qh::platform::x11

@@ -1,0 +1,110 @@
+#include "platform/x11/x11_key_strokes.h"
+
+#include <X11/keysym.h>
+
+#include "app/modifiers.h"
+#include "platform/x11/x11_mac_key_codes.h"
+
+namespace qh::platform::x11 {
+namespace {
+
+constexpr char32_t REPLACEMENT_CHARACTER = 0xfffd;
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
+
+}  // namespace
+
+std::u32string codePoints(const std::u16string& text) {
+  std::u32string points;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+      points.push_back(0x10000 + ((char32_t(unit) - 0xd800) << 10) + (char32_t(text[i + 1]) - 0xdc00));
+      ++i;
+    } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+      points.push_back(REPLACEMENT_CHARACTER);
+    } else {
+      points.push_back(unit);
+    }
+  }
+  return points;
+}
+
+std::vector<KeySym> modifierKeysyms(std::uint64_t flags) {
+  std::vector<KeySym> keysyms;
+  if (flags & CTRL) keysyms.push_back(XK_Control_L);
+  // Option reaches a layout's third level, as the layout table reads it.
+  if (flags & ALT) keysyms.push_back(XK_ISO_Level3_Shift);
+  if (flags & CMD) keysyms.push_back(XK_Super_L);
+  if (flags & SHIFT) keysyms.push_back(XK_Shift_L);
+  return keysyms;
+}
+
+void KeyStrokes::prepareText(const std::u32string& text) {
+  if (!spare_) spare_ = std::make_unique<SpareKeyMapping>(dpy_);
+  batches_ = batchesInTypingOrder(text, spare_->capacity());
+  nextBatch_ = 0;
+  onSpareKeys_.clear();
+}
+
+// Characters come in typing order, so one that is not on the spare keys now opens the next
+// batch. One the prepared text did not hold gets a change of its own.
+std::optional<KeyCode> KeyStrokes::spareKeyFor(char32_t character) {
+  if (const auto it = onSpareKeys_.find(character); it != onSpareKeys_.end()) return it->second;
+  if (!spare_) spare_ = std::make_unique<SpareKeyMapping>(dpy_);
+  const bool prepared = nextBatch_ < batches_.size() && batches_[nextBatch_].find(character) != std::u32string::npos;
+  onSpareKeys_ = spare_->map(prepared ? batches_[nextBatch_++] : std::u32string(1, character));
+  if (const auto it = onSpareKeys_.find(character); it != onSpareKeys_.end()) return it->second;
+  return std::nullopt;
+}
+
+// A stroke's text always goes by spare keys: the keyboard tool gives a character text only
+// where no key of the layout types it in the four translation states, so the key code it
+// names is a carrier that would type something else.
+std::optional<std::vector<KeyCode>> KeyStrokes::keysFor(std::uint16_t macKeyCode,
+                                                        const std::optional<std::u16string>& text) {
+  std::vector<KeyCode> keys;
+  if (!text) {
+    const auto keycode = xKeyCodeForMacKeyCode(macKeyCode);
+    if (!keycode) return std::nullopt;
+    keys.push_back(*keycode);
+    return keys;
+  }
+  for (const auto character : codePoints(*text)) {
+    const auto keycode = spareKeyFor(character);
+    if (!keycode) return std::nullopt;
+    keys.push_back(*keycode);
+  }
+  if (keys.empty()) return std::nullopt;
+  return keys;
+}
+
+bool KeyStrokes::press(SecondKeyboard& keyboard, std::uint16_t macKeyCode, const std::optional<std::u16string>& text,
+                       std::uint64_t flags) {
+  const auto keys = keysFor(macKeyCode, text);
+  if (!keys) return false;
+  for (const auto keysym : modifierKeysyms(flags)) {
+    // A keymap without the key (no level-3 chooser, say) has no such modifier to add.
+    if (const KeyCode keycode = XKeysymToKeycode(dpy_, keysym)) {
+      keyboard.key(keycode, true);
+      held_.push_back(keycode);
+    }
+  }
+  for (std::size_t i = 0; i + 1 < keys->size(); ++i) {
+    keyboard.key((*keys)[i], true);
+    keyboard.key((*keys)[i], false);
+  }
+  keyboard.key(keys->back(), true);
+  held_.push_back(keys->back());
+  return true;
+}
+
+void KeyStrokes::release(SecondKeyboard& keyboard) {
+  while (!held_.empty()) {
+    keyboard.key(held_.back(), false);
+    held_.pop_back();
+  }
+}
+
+}  // namespace qh::platform::x11

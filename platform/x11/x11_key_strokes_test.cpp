@@ -1,0 +1,42 @@
+// GoogleTest before the X headers, whose macros clash with it.
+#include <gtest/gtest.h>
+
+#include "platform/x11/x11_key_strokes.h"
+
+#include <X11/keysym.h>
+
+#include "app/modifiers.h"
+
+namespace qh::platform::x11 {
+namespace {
+
+TEST(X11KeyStrokes, CodePointsJoinSurrogatePairsAndReplaceLoneOnes) {
+  struct Case {
+    std::u16string text;
+    std::u32string points;
+  };
+  const Case cases[] = {
+      {u"", U""},
+      {u"aé€", U"aé€"},
+      {u"😀", U"😀"},                      // a pair: one code point
+      {u"e\u0301", U"e\u0301"},             // a combining mark stays a code point of its own
+      {std::u16string(1, 0xd83d) + u"x", U"\ufffdx"},  // high surrogate without its low half
+      {u"x" + std::u16string(1, 0xde00), U"x\ufffd"},  // low surrogate on its own
+  };
+  for (const auto& c : cases) EXPECT_EQ(codePoints(c.text), c.points);
+}
+
+TEST(X11KeyStrokes, EachFlagPressesItsOwnModifierKey) {
+  EXPECT_TRUE(modifierKeysyms(0).empty());
+  EXPECT_EQ(modifierKeysyms(SHIFT), std::vector<KeySym>{XK_Shift_L});
+  // Option is the layout's third level, Command the Super key.
+  EXPECT_EQ(modifierKeysyms(ALT), std::vector<KeySym>{XK_ISO_Level3_Shift});
+  EXPECT_EQ(modifierKeysyms(CMD), std::vector<KeySym>{XK_Super_L});
+  EXPECT_EQ(modifierKeysyms(SHIFT | CTRL | ALT | CMD),
+            (std::vector<KeySym>{XK_Control_L, XK_ISO_Level3_Shift, XK_Super_L, XK_Shift_L}));
+  // Flags that name no modifier key (Caps Lock, Fn) press nothing.
+  EXPECT_TRUE(modifierKeysyms(0x10000 | FN).empty());
+}
+
+}  // namespace
+}  // namespace qh::platform::x11

@@ -1,0 +1,39 @@
+#include "platform/x11/x11_second_keyboard.h"
+
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+
+#include "platform/x11/x11_display.h"
+
+namespace qh::platform::x11 {
+
+bool SecondKeyboard::focus(Window window) {
+  if (!xtestKeyboard_) return false;
+  if (window == focus_) return true;
+  resetErrors();
+  XISetFocus(dpy_, masterKeyboard_, window, CurrentTime);
+  if (errorsSinceReset(dpy_)) return false;
+  focus_ = window;
+  return true;
+}
+
+void SecondKeyboard::key(KeyCode keycode, bool press) {
+  if (!xtestKeyboard_) return;
+  XTestFakeDeviceKeyEvent(dpy_, xtestKeyboard_, keycode, press, nullptr, 0, CurrentTime);
+  XFlush(dpy_);
+  if (press) held_.push_back(keycode);
+  else held_.erase(std::remove(held_.begin(), held_.end(), keycode), held_.end());
+}
+
+void SecondKeyboard::close() {
+  if (!xtestKeyboard_) return;
+  // A key or modifier must not stay down in the app that got its press.
+  while (!held_.empty()) key(held_.back(), false);
+  XCloseDevice(dpy_, xtestKeyboard_);
+  XSync(dpy_, False);
+  xtestKeyboard_ = nullptr;
+}
+
+}  // namespace qh::platform::x11
