@@ -1,7 +1,8 @@
-// The keyboard layout on X11: the X server's current XKB keymap and group, read afresh for
-// every request through libxkbcommon over a connection of its own (the keymap is fetched
-// in a handful of requests, about 0.4 ms). No X server, or one without XKB, is a layout
-// without Unicode key data, which the keyboard tool treats as a layout it cannot type with.
+// The keyboard layout on X11: the X server's current XKB keymap, in the group the tool's own
+// keyboard types in, read afresh for every request through libxkbcommon over a connection
+// of its own (the keymap is fetched in a handful of requests, about 0.4 ms). No X server, or
+// one without XKB, is a layout without Unicode key data, which the keyboard tool treats as a
+// layout it cannot type with.
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
@@ -36,9 +37,11 @@ std::shared_ptr<const UnicodeKeyLayout> serverLayout() {
   x11::XkbKeymap keymap(
       xkb_x11_keymap_new_from_device(context.get(), connection.get(), device, XKB_KEYMAP_COMPILE_NO_FLAGS));
   if (!keymap) return nullptr;
-  // The group the person has selected now; the modifiers they hold play no part.
-  x11::XkbState state(xkb_x11_state_new_from_device(keymap.get(), connection.get(), device));
-  const auto group = state ? xkb_state_serialize_layout(state.get(), XKB_STATE_LAYOUT_EFFECTIVE) : 0;
+  // The first group, whichever the person has selected: the tool's keys come from a master
+  // keyboard of its own, whose state starts in the first group and stays there (locking
+  // another group on it does not change the group its events carry). A table read in the
+  // person's group would name keys that type the first group's characters.
+  const xkb_layout_index_t group = 0;
   // The context lives as long as the loader that may still need it.
   std::shared_ptr<xkb_context> shared(xkb_context_ref(context.get()), xkb_context_unref);
   return std::make_shared<x11::XkbUnicodeLayout>(

@@ -8,6 +8,7 @@
 #include "tests/x11/keyboard/keyboard_session.h"
 #include "tests/x11/x_programs.h"
 
+#include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 #include <signal.h>
 #include <unistd.h>
@@ -104,6 +105,7 @@ TEST(X11Typing, TextArrivesExactlyOnTheUsAndGermanLayouts) {
   struct Case {
     const char* layout;
     std::string text;
+    int personsGroup = 0;
   };
   const Case cases[] = {
       {"us", "Hello, World! 1+1=2 (ok) [x] {y} <z> ~`^'\"\\|/?\tend\n"},
@@ -112,12 +114,16 @@ TEST(X11Typing, TextArrivesExactlyOnTheUsAndGermanLayouts) {
       {"de", "Grüße 10€ @ {[]} ^ ` ´ éâÉ Привет 日本語 😀 →∑\n"},
       {"us", "Grüße 10€ éâÉ Привет 日本語 😀 →∑ e\u0301\n"},
       {"us", MANY_CHARACTERS},
+      // The person in the second group: the tool's keyboard still types in the first.
+      {"us,ru", "Привет, hello\n", 1},
   };
   XSession session;
   int terminals = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.layout) + ": " + c.text);
     ASSERT_EQ(session.run({"setxkbmap", c.layout}), 0);
+    ASSERT_TRUE(XkbLockGroup(session.dpy(), XkbUseCoreKbd, c.personsGroup));
+    XSync(session.dpy(), False);
     const std::string app = "TypingTarget" + std::to_string(terminals++);
     CatTerminal terminal(session, app);
     ASSERT_NE(terminal.window(), 0u);

@@ -62,9 +62,11 @@ TEST_F(X11Layout, GermanDeadKeysCompose) {
   }
 }
 
-TEST_F(X11Layout, FollowsTheSelectedGroup) {
-  selectLayout("us,de");
-  EXPECT_EQ(currentLayoutKeys().find(u"z"), (KeyEntry{6, 0}));
+// The tool's own keyboard types in the first group whatever the person selects, so the table
+// is the first group's.
+TEST_F(X11Layout, IsTheFirstGroupsWhicheverThePersonSelected) {
+  selectLayout("de,us");
+  EXPECT_EQ(currentLayoutKeys().find(u"z"), (KeyEntry{16, 0}));
   ASSERT_TRUE(XkbLockGroup(session_.dpy(), XkbUseCoreKbd, 1));
   XSync(session_.dpy(), False);
   EXPECT_EQ(currentLayoutKeys().find(u"z"), (KeyEntry{16, 0}));
