@@ -3,7 +3,11 @@
 
 #include "tests/x11/x_programs.h"
 
+#include <X11/extensions/XInput2.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <functional>
 
 namespace qh::test {
 namespace {
@@ -26,6 +30,24 @@ std::vector<std::string> xdotool(std::vector<std::string> actions) {
 
 const std::vector<std::string> TAP = {"keydown", "shift", "keydown", "alt", "sleep", "0.12", "keyup", "alt",
                                       "keyup", "shift"};
+
+// The tool's input devices on the server (its second master and their slaves).
+int toolDevices(Display* dpy) {
+  int count = 0, tools = 0;
+  XIDeviceInfo* devices = XIQueryDevice(dpy, XIAllDevices, &count);
+  for (int i = 0; i < count; ++i) tools += std::string(devices[i].name).rfind("quillaven-helper", 0) == 0;
+  XIFreeDeviceInfo(devices);
+  return tools;
+}
+
+bool waitUntil(const std::function<bool()>& ready, double seconds = 30) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    usleep(10'000);
+  }
+  return true;
+}
 
 TEST(X11Watcher, TapsAreChordsUnlessOtherInputComesBetween) {
   XSession session;
@@ -91,6 +113,31 @@ TEST(X11Watcher, RemoteDesktopClientInFrontHoldsTheTapBack) {
   const auto line = watcher.process.nextLine(5);
   ASSERT_TRUE(line);
   EXPECT_EQ((*line)["type"], "chord");
+}
+
+// The tool's own keys (the keyboard tool typing through its second master) are not the
+// person's input: a tap made while the tool types is still a chord.
+TEST(X11Watcher, TheToolsOwnTypingIsNotThePersonsInput) {
+  XSession session;
+  const Window terminal = session.waitForWindow(startXterm(session, "TypingTarget", "60x20+40+50"));
+  ASSERT_NE(terminal, 0u);
+  ASSERT_TRUE(session.waitUntilActive(terminal));
+  Watcher watcher(session);
+  Process typist(Options{.args = {"--computer-input"}, .env = {session.displayEnv()}});
+  const json request = {{"type", "type"}, {"targetBundleId", "TypingTarget"}, {"text", std::string(800, 'a')}};
+  typist.write(request.dump());
+  typist.closeInput();
+  // Its devices are there from its first stroke until it ends: the tap falls inside the typing.
+  ASSERT_TRUE(waitUntil([&] { return toolDevices(session.dpy()) > 0; })) << "the tool never started typing";
+  ASSERT_EQ(session.run(xdotool(TAP)), 0);
+  ASSERT_GT(toolDevices(session.dpy()), 0) << "the typing ended before the tap; make the text longer";
+  const auto line = watcher.process.nextLine(5);
+  ASSERT_TRUE(line);
+  EXPECT_EQ((*line)["type"], "chord");
+  EXPECT_FALSE(watcher.process.nextLine(0.5));
+  const auto typed = typist.wait(60);
+  EXPECT_EQ(typed.status, 0);
+  EXPECT_EQ(typed.lines, std::vector<json>{json({{"ok", true}})}) << typed.err;
 }
 
 }  // namespace
