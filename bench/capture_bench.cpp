@@ -96,6 +96,15 @@ void SimulatedWindowContent(benchmark::State& state) {
 }
 BENCHMARK(SimulatedWindowContent)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// What the capture process runs instead: the same window drawn a few rows at a time and
+// each band reduced to 1456 × 819 at once, so the large picture never exists.
+void SimulatedWindowContentScaled(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(qh::sim::interfacePatternScaled(WINDOW_WIDTH, WINDOW_HEIGHT, IMAGE_WIDTH, IMAGE_HEIGHT));
+  }
+}
+BENCHMARK(SimulatedWindowContentScaled)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 void Downscale(benchmark::State& state) {
   const auto& source = window();
   for (auto _ : state) benchmark::DoNotOptimize(qh::scaleByArea(source, IMAGE_WIDTH, IMAGE_HEIGHT));
