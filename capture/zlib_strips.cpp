@@ -23,8 +23,9 @@ constexpr int ZLIB_LEVEL = 1, ZLIB_MEMORY_LEVEL = 9;
 constexpr int GOOD_LENGTH = 4, MAX_INSERT = 258, NICE_LENGTH = 64, MAX_CHAIN = 4;
 constexpr int LIBDEFLATE_LEVEL = 1;
 
-// zlib takes about 4/3 the time of libdeflate per byte, so its strips are shorter.
-constexpr std::size_t ZLIB_WEIGHT = 3, LIBDEFLATE_WEIGHT = 4;
+// zlib takes about 1.1 times the time of libdeflate per byte, the rows' filtering included
+// (measured in the capture process, each strip's thread CPU time), so its strips are shorter.
+constexpr std::size_t ZLIB_WEIGHT = 10, LIBDEFLATE_WEIGHT = 11;
 
 struct Strip {
   std::size_t begin = 0, end = 0;
