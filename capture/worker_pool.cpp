@@ -38,8 +38,7 @@ void WorkerPool::serve() {
 }
 
 bool WorkerPool::run(int parts, int helpers, const std::function<void(int part)>& work) {
-  std::unique_lock job(busy_, std::try_to_lock);
-  if (!job.owns_lock()) return false;
+  if (busy_.exchange(true, std::memory_order_acquire)) return false;
   std::unique_lock lock(state_);
   for (; threads_ < helpers && threads_ < parts - 1; ++threads_) std::thread([this] { serve(); }).detach();
   work_ = &work;
@@ -50,6 +49,7 @@ bool WorkerPool::run(int parts, int helpers, const std::function<void(int part)>
   runParts(lock);
   finished_.wait(lock, [&] { return done_ == parts_; });
   work_ = nullptr;
+  busy_.store(false, std::memory_order_release);
   return true;
 }
 

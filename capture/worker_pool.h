@@ -6,6 +6,7 @@
 // the C library then hands each new thread a stack whose pages it has just given back to
 // the kernel: every step faulted its stack in again. Kept threads start once and keep their
 // stacks.
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -31,7 +32,8 @@ class WorkerPool {
   void serve();
   void runParts(std::unique_lock<std::mutex>& lock);
 
-  std::mutex busy_;  // held for the whole of one job
+  std::atomic<bool> busy_ = false;  // set for the whole of one job (a flag, not a mutex:
+                                    // the thread that holds it may ask again)
   mutable std::mutex state_;
   std::condition_variable wake_, finished_;
   const std::function<void(int)>* work_ = nullptr;
