@@ -15,7 +15,9 @@ namespace qh {
 
 class WorkerPool {
  public:
-  // The pool shared by the whole process; its threads are never stopped or joined.
+  // A pool's threads are never stopped or joined: they wait on it until the process ends,
+  // so a pool must never be destroyed (make one with new and keep it).
+  // The pool shared by the whole process.
   static WorkerPool& shared();
 
   // Runs work(0) … work(parts − 1) on the calling thread and at most `helpers` kept

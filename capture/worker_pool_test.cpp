@@ -12,8 +12,11 @@
 namespace qh {
 namespace {
 
+// A pool's threads wait on it for the rest of the process, so no pool is ever destroyed.
+WorkerPool& newPool() { return *new WorkerPool; }
+
 TEST(WorkerPool, RunsEveryPartOnceForAnyCountOfParts) {
-  WorkerPool pool;
+  static WorkerPool& pool = newPool();
   for (const auto& [parts, helpers] : {std::pair{1, 0}, {2, 1}, {5, 1}, {7, 6}, {3, 0}}) {
     std::vector<std::atomic<int>> runs(static_cast<std::size_t>(parts));
     ASSERT_TRUE(pool.run(parts, helpers, [&](int part) { runs[static_cast<std::size_t>(part)]++; }));
@@ -23,7 +26,7 @@ TEST(WorkerPool, RunsEveryPartOnceForAnyCountOfParts) {
 
 // The point of the pool: later jobs run on the threads the first one started.
 TEST(WorkerPool, KeepsItsThreadsFromJobToJob) {
-  WorkerPool pool;
+  static WorkerPool& pool = newPool();
   std::mutex lock;
   std::set<std::thread::id> helpers;
   for (int job = 0; job < 3; ++job) {
@@ -41,7 +44,7 @@ TEST(WorkerPool, KeepsItsThreadsFromJobToJob) {
 // A part that splits its own work finds the pool busy and is told so, instead of waiting
 // for itself forever.
 TEST(WorkerPool, RefusesAJobWhileRunningOne) {
-  WorkerPool pool;
+  static WorkerPool& pool = newPool();
   std::atomic<int> refused = 0, inner = 0;
   ASSERT_TRUE(pool.run(2, 1, [&](int) {
     if (!pool.run(2, 1, [&](int) { inner++; })) refused++;
