@@ -61,10 +61,16 @@ const std::string& workDir() {
   return dir;
 }
 
-// Runs a program with standard input and output on files, and waits for it. Answers the
-// CPU time it used in milliseconds, or a negative number when it failed.
-double runProgram(const std::vector<std::string>& args, const std::string& input, const std::string& output,
-                const std::vector<std::string>& extraEnv = {}) {
+// What a child process used: CPU time in milliseconds (negative when it failed) and the
+// pages it touched for the first time (minor faults).
+struct ChildUse {
+  double cpuMs = -1;
+  long minorFaults = 0;
+};
+
+// Runs a program with standard input and output on files, and waits for it.
+ChildUse runProgram(const std::vector<std::string>& args, const std::string& input, const std::string& output,
+                    const std::vector<std::string>& extraEnv = {}) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
@@ -80,13 +86,13 @@ double runProgram(const std::vector<std::string>& args, const std::string& input
   pid_t pid;
   const int error = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&files);
-  if (error != 0) return -1;
+  if (error != 0) return {};
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
   const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
+  return {ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_minflt};
 }
 
 // The simulated window's content, drawn as the capture process draws it: part of the whole
@@ -95,6 +101,15 @@ void SimulatedWindowContent(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(qh::sim::interfacePattern(WINDOW_WIDTH, WINDOW_HEIGHT));
 }
 BENCHMARK(SimulatedWindowContent)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// What the capture process runs instead: the same window drawn a few rows at a time and
+// each band reduced to 1456 × 819 at once, so the large picture never exists.
+void SimulatedWindowContentScaled(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(qh::sim::interfacePatternScaled(WINDOW_WIDTH, WINDOW_HEIGHT, IMAGE_WIDTH, IMAGE_HEIGHT));
+  }
+}
+BENCHMARK(SimulatedWindowContentScaled)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void Downscale(benchmark::State& state) {
   const auto& source = window();
@@ -131,25 +146,38 @@ void Base64(benchmark::State& state) {
 BENCHMARK(Base64)->Unit(benchmark::kMillisecond);
 
 // The whole capture as the host sees it: start the executable, request, one line, exit.
-void WholeCaptureProcess(benchmark::State& state) {
+void captureWith(benchmark::State& state, const std::string& binary) {
   const auto& dir = workDir();
-  double childCpu = 0;
+  double childCpu = 0, faults = 0;
   for (auto _ : state) {
-    const double used = runProgram({QH_BINARY, "--computer-capture"}, dir + "/request.json", dir + "/capture.out",
-                                   {"QUILLAVEN_SIM_DESKTOP=" + dir + "/desktop.json"});
-    if (used < 0) {
+    const ChildUse used = runProgram({binary, "--computer-capture"}, dir + "/request.json", dir + "/capture.out",
+                                     {"QUILLAVEN_SIM_DESKTOP=" + dir + "/desktop.json"});
+    if (used.cpuMs < 0) {
       state.SkipWithError("the capture process failed");
       return;
     }
-    childCpu += used;
+    childCpu += used.cpuMs;
+    faults += static_cast<double>(used.minorFaults);
   }
   state.counters["childCpuMs"] = benchmark::Counter(childCpu, benchmark::Counter::kAvgIterations);
+  state.counters["minorFaults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
   std::ifstream out(dir + "/capture.out");
   std::string line;
   std::getline(out, line);
   if (line.find("\"ok\":true") == std::string::npos) state.SkipWithError("the capture did not succeed");
 }
+
+void WholeCaptureProcess(benchmark::State& state) { captureWith(state, QH_BINARY); }
 BENCHMARK(WholeCaptureProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Another build of the tool beside this one (QH_COMPARE_BINARY=path), for a before and
+// after measured in one run: with --benchmark_enable_random_interleaving=true the two
+// alternate, so a change in the machine's load falls on both alike.
+void WholeCaptureProcessCompared(benchmark::State& state) { captureWith(state, std::getenv("QH_COMPARE_BINARY")); }
+[[maybe_unused]] const bool comparedRegistered = std::getenv("QH_COMPARE_BINARY") != nullptr &&
+    benchmark::RegisterBenchmark("WholeCaptureProcessCompared", WholeCaptureProcessCompared)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime() != nullptr;
 
 // ImageMagick resizing and encoding the same window pixels to a PNG of the same size.
 void ImageMagickConvert(benchmark::State& state) {
@@ -158,7 +186,7 @@ void ImageMagickConvert(benchmark::State& state) {
                                          "-resize", "1456x819!", "png:" + dir + "/convert.png"};
   double childCpu = 0;
   for (auto _ : state) {
-    const double used = runProgram(args, "/dev/null", "/dev/null");
+    const double used = runProgram(args, "/dev/null", "/dev/null").cpuMs;
     if (used < 0) {
       state.SkipWithError("convert is not installed or failed");
       return;

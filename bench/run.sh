@@ -2,6 +2,11 @@
 # Builds and runs the capture benchmarks and prints the median of each. Installs
 # ImageMagick for the side-by-side comparison when it is missing (as root, on Debian).
 # Not part of CI: timings depend on the machine.
+#
+# A before and after of the whole capture process, alternating in one run so that the
+# machine's load falls on both alike (the other build made from another checkout):
+#   QH_COMPARE_BINARY=/path/to/other/quillaven-helper bench/run.sh \
+#     --benchmark_filter=WholeCapture --benchmark_enable_random_interleaving=true
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -4,13 +4,42 @@
 #include <cstdlib>
 
 #if defined(__GLIBC__)
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <string_view>
 #endif
 
 namespace qh {
 
 #if defined(__GLIBC__)
+namespace {
+
+constexpr std::uintptr_t PAGE = 4096, HUGE_PAGE = std::uintptr_t{2} << 20;
+
+// Whether a region marked with MADV_HUGEPAGE gets huge pages: the system's setting is
+// "always" or "madvise" ("never" accepts the advice and ignores it).
+bool hugePagesOnAdvice() {
+  const int fd = open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[64];
+  const ssize_t n = read(fd, text, sizeof text);
+  close(fd);
+  if (n <= 0) return false;
+  const std::string_view setting(text, static_cast<std::size_t>(n));
+  return setting.find("[always]") != std::string_view::npos || setting.find("[madvise]") != std::string_view::npos;
+}
+
+// The whole `unit`-sized stretches inside [begin, end).
+void adviseWithin(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t unit, int advice) {
+  const auto first = (begin + unit - 1) & ~(unit - 1);
+  const auto last = end & ~(unit - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, advice);
+}
+
+}  // namespace
 
 void keepLargeBlocksInOneHeap() {
   // Blocks up to 256 MB come from the heap instead of mappings of their own, the heap's
@@ -21,20 +50,27 @@ void keepLargeBlocksInOneHeap() {
 }
 
 void reserveHeap(std::size_t bytes) {
-#if defined(MADV_POPULATE_WRITE)
-  constexpr std::uintptr_t PAGE = 4096;
   if (bytes < 4 * PAGE) return;
-  void* block = std::malloc(bytes);
+  const bool huge = hugePagesOnAdvice();
+  // With huge pages the block is one huge page longer: only whole, aligned 2 MB stretches
+  // can be huge, and the heap's start below the first boundary stays in small pages.
+  const std::size_t length = huge ? bytes + HUGE_PAGE : bytes;
+  void* block = std::malloc(length);
   if (!block) return;
-  // Only whole pages inside the block; a kernel without the advice (before 5.14) refuses
-  // it, and the pages are then faulted in one by one as before.
-  const auto first = (reinterpret_cast<std::uintptr_t>(block) + PAGE - 1) & ~(PAGE - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(PAGE - 1);
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-  std::free(block);  // back to the heap, which keeps it for the buffers to come
-#else
-  (void)bytes;
+  const auto begin = reinterpret_cast<std::uintptr_t>(block);
+  if (huge) {
+    // Only the advice: the first touch of each 2 MB stretch faults it in, from whichever
+    // thread gets there first, so the drawing's and the encoder's threads share that work
+    // and stretches never used cost nothing.
+    adviseWithin(begin, begin + length, HUGE_PAGE, MADV_HUGEPAGE);
+  } else {
+#if defined(MADV_POPULATE_WRITE)
+    // A kernel without the advice (before 5.14) refuses it, and the pages are then
+    // faulted in one by one as before.
+    adviseWithin(begin, begin + length, PAGE, MADV_POPULATE_WRITE);
 #endif
+  }
+  std::free(block);  // back to the heap, which keeps it for the buffers to come
 }
 
 #else

@@ -8,6 +8,10 @@
 
 #include "capture/parallel_parts.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qh {
 namespace {
 
@@ -88,13 +92,34 @@ inline std::uint32_t meanOfFour(std::uint64_t top, std::uint64_t bottom) {
   return static_cast<std::uint32_t>(rb | ga << 8);
 }
 
+#if defined(__SSE2__)
+// Two target pixels from four source pixels of each row, the same rounded means as
+// meanOfFour, with every channel in a 16-bit lane of its own: four at once per vector.
+inline void halveTwo(const std::uint8_t* top, const std::uint8_t* bottom, std::uint8_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
+  const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
+  // Each column's two rows added: source pixels 0 and 1 in `left`, 2 and 3 in `right`.
+  const __m128i left = _mm_add_epi16(_mm_unpacklo_epi8(upper, zero), _mm_unpacklo_epi8(lower, zero));
+  const __m128i right = _mm_add_epi16(_mm_unpackhi_epi8(upper, zero), _mm_unpackhi_epi8(lower, zero));
+  // Pixels 0 + 1 and 2 + 3: the two target pixels' sums, side by side.
+  const __m128i sums = _mm_add_epi16(_mm_unpacklo_epi64(left, right), _mm_unpackhi_epi64(left, right));
+  const __m128i means = _mm_srli_epi16(_mm_add_epi16(sums, _mm_set1_epi16(2)), 2);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(means, means));
+}
+#endif
+
 // Halving, by far the most frequent case (a high-resolution window at half size).
 void halveRows(BandRows source, Image& target, int first, int end) {
   for (int y = first; y < end; ++y) {
     const std::uint8_t* top = source(2 * y);
     const std::uint8_t* bottom = source(2 * y + 1);
     std::uint8_t* out = target.row(y);
-    for (int x = 0; x < target.width; ++x, top += 8, bottom += 8, out += 4) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 2 <= target.width; x += 2, top += 16, bottom += 16, out += 8) halveTwo(top, bottom, out);
+#endif
+    for (; x < target.width; ++x, top += 8, bottom += 8, out += 4) {
       std::uint64_t upper, lower;
       std::memcpy(&upper, top, sizeof upper);
       std::memcpy(&lower, bottom, sizeof lower);

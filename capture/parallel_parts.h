@@ -9,8 +9,8 @@ namespace qh {
 // `smallestPart` of them: one per core, fewer for small jobs, at least one.
 int partsFor(long items, long smallestPart);
 
-// Runs work(0) … work(parts − 1) at the same time, one thread each (the calling thread
-// takes part 0), and returns when all have finished.
+// Runs work(0) … work(parts − 1) at the same time, on the calling thread and threads kept
+// for the process's life (WorkerPool), and returns when all have finished.
 void runInParallel(int parts, const std::function<void(int part)>& work);
 
 // The first item of `part` when `items` items are split into `parts` runs whose lengths

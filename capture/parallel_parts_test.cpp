@@ -31,5 +31,14 @@ TEST(ParallelParts, RunsEveryPartOnce) {
   for (const auto& count : runs) EXPECT_EQ(count.load(), 1);
 }
 
+// A part may split its own work again: the inner parts run on threads of their own.
+TEST(ParallelParts, RunsPartsOfPartsToo) {
+  std::vector<std::atomic<int>> runs(6);
+  runInParallel(2, [&](int outer) {
+    runInParallel(3, [&](int inner) { runs[static_cast<std::size_t>(outer * 3 + inner)]++; });
+  });
+  for (const auto& count : runs) EXPECT_EQ(count.load(), 1);
+}
+
 }  // namespace
 }  // namespace qh

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <memory>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -71,25 +70,20 @@ const std::uint8_t* storedRow(const Image& image, int y, bool rgb, std::vector<s
   return buffer.data();
 }
 
-// Every row filtered, in parts at the same time: row y needs only rows y and y − 1. The
-// buffer is left uninitialised, since every byte of it is written.
-std::unique_ptr<std::uint8_t[]> filteredRows(const Image& image, bool rgb, int parts) {
+// Rows [first, end) filtered into `out`, as the compressor asks for them: a few at a time
+// into its own small buffer, so the filtered image never exists whole. Row y needs only
+// rows y and y − 1, so any run of rows can be filtered on its own.
+void filterRows(const Image& image, bool rgb, int first, int end, std::uint8_t* out) {
   const int bpp = rgb ? 3 : 4;
   const std::size_t length = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(bpp);
-  std::unique_ptr<std::uint8_t[]> filtered(new std::uint8_t[(length + 1) * static_cast<std::size_t>(image.height)]);
-  runInParallel(parts, [&](int part) {
-    const int first = static_cast<int>(partStart(image.height, parts, part));
-    const int end = static_cast<int>(partStart(image.height, parts, part + 1));
-    std::vector<std::uint8_t> current(length + 1), above(length + 1);
-    const std::uint8_t* previous = first > 0 ? storedRow(image, first - 1, rgb, above) : nullptr;
-    for (int y = first; y < end; ++y) {
-      const std::uint8_t* row = storedRow(image, y, rgb, current);
-      filterRow(row, previous, length, bpp, filtered.get() + static_cast<std::size_t>(y) * (length + 1));
-      if (rgb) std::swap(current, above);  // the packed row becomes the row above
-      previous = rgb ? above.data() : row;
-    }
-  });
-  return filtered;
+  std::vector<std::uint8_t> current(length + 1), above(length + 1);
+  const std::uint8_t* previous = first > 0 ? storedRow(image, first - 1, rgb, above) : nullptr;
+  for (int y = first; y < end; ++y, out += length + 1) {
+    const std::uint8_t* row = storedRow(image, y, rgb, current);
+    filterRow(row, previous, length, bpp, out);
+    if (rgb) std::swap(current, above);  // the packed row becomes the row above
+    previous = rgb ? above.data() : row;
+  }
 }
 
 }  // namespace
@@ -99,9 +93,11 @@ std::optional<std::string> encodePngInParts(const Image& image, int parts) {
   parts = std::max(1, std::min(parts, image.height));
   const bool rgb = opaque(image);
   const std::size_t rowBytes = static_cast<std::size_t>(image.width) * (rgb ? 3 : 4) + 1;
-  const auto filtered = filteredRows(image, rgb, parts);
-  const auto compressed =
-      zlibInStrips({filtered.get(), rowBytes * static_cast<std::size_t>(image.height)}, rowBytes, parts);
+  const auto compressed = zlibInStrips(
+      rowBytes * static_cast<std::size_t>(image.height), rowBytes, parts,
+      [&](std::size_t first, std::size_t end, std::uint8_t* out) {
+        filterRows(image, rgb, static_cast<int>(first), static_cast<int>(end), out);
+      });
   if (!compressed) return std::nullopt;
   std::string out = "\x89PNG\r\n\x1a\n";
   appendChunk(out, "IHDR", header(image, rgb));

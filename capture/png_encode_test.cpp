@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <tuple>
+
+#include "capture/png_row_filter.h"
+#include "capture/zlib_strips.h"
 
 namespace qh {
 namespace {
@@ -116,6 +120,53 @@ TEST(PngEncode, AnySplitIntoPartsKeepsThePixels) {
         EXPECT_EQ(decoded->height, static_cast<png_uint_32>(h));
         EXPECT_EQ((decoded->format & PNG_FORMAT_FLAG_ALPHA) != 0, transparent);
         EXPECT_EQ(decoded->rgba, image.rgba);
+      }
+    }
+  }
+}
+
+// The image data of a PNG file: its IDAT chunks' contents, joined.
+std::string imageData(const std::string& png) {
+  std::string data;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(png[i])); };
+    const std::uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+    if (png.compare(at + 4, 4, "IDAT") == 0) data += png.substr(at + 8, length);
+    at += 12 + length;
+  }
+  return data;
+}
+
+// The zlib stream made the plain way: every row packed and filtered into one buffer first.
+std::optional<std::string> fromWholeFilteredImage(const Image& image, bool rgb, int parts) {
+  const int bpp = rgb ? 3 : 4;
+  const std::size_t length = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(bpp);
+  std::vector<std::uint8_t> packed(length * static_cast<std::size_t>(image.height));
+  for (std::size_t pixel = 0; pixel < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height); ++pixel) {
+    std::memcpy(packed.data() + pixel * static_cast<std::size_t>(bpp), image.rgba.data() + pixel * 4, static_cast<std::size_t>(bpp));
+  }
+  std::vector<std::uint8_t> filtered((length + 1) * static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint8_t* row = packed.data() + static_cast<std::size_t>(y) * length;
+    filterRow(row, y > 0 ? row - length : nullptr, length, bpp, filtered.data() + static_cast<std::size_t>(y) * (length + 1));
+  }
+  return zlibInStrips(filtered, length + 1, parts);
+}
+
+// The encoder filters rows a few at a time as each strip's compressor asks for them; the
+// stream must be exactly the one made from the whole filtered image, at every split.
+TEST(PngEncode, RowsFilteredAsNeededGiveTheWholeImagesStream) {
+  const std::tuple<int, int> sizes[] = {{1, 1}, {9, 1}, {13, 11}, {1001, 17}, {2731, 41}, {1456, 200}};
+  for (const auto& [w, h] : sizes) {
+    for (const bool transparent : {false, true}) {
+      const Image image = interfaceLike(w, h, transparent);
+      for (const int parts : {1, 2, 3, 5}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h << " transparent " << transparent << " parts " << parts);
+        const auto png = encodePngInParts(image, parts);
+        ASSERT_TRUE(png);
+        const auto expected = fromWholeFilteredImage(image, !transparent, std::min(parts, h));
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(imageData(*png), *expected);
       }
     }
   }

@@ -54,8 +54,9 @@ void onWindowImage(const ShareableWindow& window, std::int32_t pid, std::optiona
                {"bounds", boundsObject(window.frame)}});
 }
 
-// The heap a capture of this size fills: measured at about 2.25 times the pixels' bytes
-// (pixels, filtered rows, PNG, base64, answer line) plus the drawing's working rows.
+// The heap a capture of this size may fill: the pixels, the last strip's filtered rows,
+// the deflate state, the PNG, its base64 and the answer line, plus the drawing's working
+// rows, with room to spare. Backed by huge pages, room never touched costs nothing.
 std::size_t heapForImage(PixelSize size) {
   const auto pixelBytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
   return pixelBytes * 5 / 2 + (1 << 20);

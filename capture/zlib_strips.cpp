@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -22,8 +23,9 @@ constexpr int ZLIB_LEVEL = 1, ZLIB_MEMORY_LEVEL = 9;
 constexpr int GOOD_LENGTH = 4, MAX_INSERT = 258, NICE_LENGTH = 64, MAX_CHAIN = 4;
 constexpr int LIBDEFLATE_LEVEL = 1;
 
-// zlib takes about 4/3 the time of libdeflate per byte, so its strips are shorter.
-constexpr std::size_t ZLIB_WEIGHT = 3, LIBDEFLATE_WEIGHT = 4;
+// zlib takes about 1.1 times the time of libdeflate per byte, the rows' filtering included
+// (measured in the capture process, each strip's thread CPU time), so its strips are shorter.
+constexpr std::size_t ZLIB_WEIGHT = 10, LIBDEFLATE_WEIGHT = 11;
 
 struct Strip {
   std::size_t begin = 0, end = 0;
@@ -47,42 +49,81 @@ std::vector<Strip> cutIntoStrips(std::size_t bytes, std::size_t recordBytes, int
   return cut;
 }
 
-// Raw deflate blocks of data[begin, end), ending on a byte boundary, stream left open.
-std::optional<std::string> zlibStrip(std::span<const std::uint8_t> data, std::size_t begin, std::size_t end) {
+// The data as the strips read it: records from a source, by byte ranges that start on a
+// record boundary.
+struct Records {
+  const RecordSource& source;
+  std::size_t recordBytes;
+
+  // Writes data[begin, end) to `out`; `end` is a record boundary or the data's end.
+  void read(std::size_t begin, std::size_t end, std::uint8_t* out) const {
+    if (end > begin) source(begin / recordBytes, (end + recordBytes - 1) / recordBytes, out);
+  }
+};
+
+// The `length` bytes before `begin`, read as the whole records that hold them.
+std::vector<std::uint8_t> bytesBefore(const Records& records, std::size_t begin, std::size_t length) {
+  const std::size_t from = (begin - length) / records.recordBytes * records.recordBytes;
+  std::vector<std::uint8_t> before(begin - from);
+  records.read(from, begin, before.data());
+  before.erase(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(begin - from - length));
+  return before;
+}
+
+// Raw deflate blocks of the strip's data, ending on a byte boundary, stream left open. The
+// data comes a chunk at a time into one small buffer: zlib gives the same output however
+// its input is handed over, as long as only the last piece asks for the flush.
+bool zlibStrip(const Records& records, Strip& strip, std::size_t chunkBytes) {
   z_stream z{};
-  if (deflateInit2(&z, ZLIB_LEVEL, Z_DEFLATED, -15, ZLIB_MEMORY_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
+  if (deflateInit2(&z, ZLIB_LEVEL, Z_DEFLATED, -15, ZLIB_MEMORY_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) return false;
   std::unique_ptr<z_stream, decltype(&deflateEnd)> closer(&z, deflateEnd);
   deflateTune(&z, GOOD_LENGTH, MAX_INSERT, NICE_LENGTH, MAX_CHAIN);
-  const std::size_t dictionary = std::min(begin, DICTIONARY_BYTES);
-  if (dictionary > 0 &&
-      deflateSetDictionary(&z, data.data() + begin - dictionary, static_cast<uInt>(dictionary)) != Z_OK) {
-    return std::nullopt;
+  const std::size_t dictionary = std::min(strip.begin, DICTIONARY_BYTES);
+  if (dictionary > 0) {
+    const auto before = bytesBefore(records, strip.begin, dictionary);
+    if (deflateSetDictionary(&z, before.data(), static_cast<uInt>(before.size())) != Z_OK) return false;
   }
   // Room for the worst case, left uninitialised: the output is a small part of it, and
   // pages never written are never touched.
-  const std::size_t room = deflateBound(&z, static_cast<uLong>(end - begin)) + 64;
+  const std::size_t length = strip.end - strip.begin;
+  const std::size_t room = deflateBound(&z, static_cast<uLong>(length)) + 64;
   const std::unique_ptr<char[]> out(new char[room]);
-  z.next_in = const_cast<Bytef*>(data.data() + begin);
-  z.avail_in = static_cast<uInt>(end - begin);
   z.next_out = reinterpret_cast<Bytef*>(out.get());
   z.avail_out = static_cast<uInt>(room);
-  const int result = deflate(&z, Z_SYNC_FLUSH);
-  // The bound holds the whole input with its flush: anything else is a failure.
-  if (result != Z_OK || z.avail_in != 0 || z.avail_out == 0) return std::nullopt;
-  return std::string(out.get(), room - z.avail_out);
+  const std::size_t chunk = std::max<std::size_t>(chunkBytes / records.recordBytes, 1) * records.recordBytes;
+  const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[std::max<std::size_t>(std::min(chunk, length), 1)]);
+  std::size_t at = strip.begin;
+  do {
+    const std::size_t n = std::min(chunk, strip.end - at);
+    records.read(at, at + n, buffer.get());
+    strip.adler = libdeflate_adler32(strip.adler, buffer.get(), n);
+    z.next_in = buffer.get();
+    z.avail_in = static_cast<uInt>(n);
+    at += n;
+    // The bound holds the whole input with its flush: anything else is a failure.
+    if (deflate(&z, at == strip.end ? Z_SYNC_FLUSH : Z_NO_FLUSH) != Z_OK || z.avail_in != 0) return false;
+  } while (at < strip.end);
+  if (z.avail_out == 0) return false;
+  strip.deflated = std::string(out.get(), room - z.avail_out);
+  return true;
 }
 
-// Raw deflate blocks of data[begin, end) that end the stream.
-std::optional<std::string> finalStrip(std::span<const std::uint8_t> data, std::size_t begin, std::size_t end) {
+// Raw deflate blocks of the strip's data that end the stream.
+bool finalStrip(const Records& records, Strip& strip) {
   std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
       libdeflate_alloc_compressor(LIBDEFLATE_LEVEL), libdeflate_free_compressor);
-  if (!compressor) return std::nullopt;
+  if (!compressor) return false;
+  const std::size_t length = strip.end - strip.begin;
+  const std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[std::max<std::size_t>(length, 1)]);
+  records.read(strip.begin, strip.end, data.get());
+  strip.adler = libdeflate_adler32(1, data.get(), length);
   // Room for the worst case, left uninitialised: the output is a small part of it.
-  const std::size_t room = libdeflate_deflate_compress_bound(compressor.get(), end - begin);
+  const std::size_t room = libdeflate_deflate_compress_bound(compressor.get(), length);
   const std::unique_ptr<char[]> out(new char[room]);
-  const std::size_t written = libdeflate_deflate_compress(compressor.get(), data.data() + begin, end - begin, out.get(), room);
-  if (written == 0) return std::nullopt;
-  return std::string(out.get(), written);
+  const std::size_t written = libdeflate_deflate_compress(compressor.get(), data.get(), length, out.get(), room);
+  if (written == 0) return false;
+  strip.deflated = std::string(out.get(), written);
+  return true;
 }
 
 void appendBigEndian(std::string& out, std::uint32_t value) {
@@ -91,13 +132,14 @@ void appendBigEndian(std::string& out, std::uint32_t value) {
 
 }  // namespace
 
-std::optional<std::string> zlibInStrips(std::span<const std::uint8_t> data, std::size_t recordBytes, int strips) {
-  std::vector<Strip> cut = cutIntoStrips(data.size(), recordBytes, strips);
+std::optional<std::string> zlibInStrips(std::size_t bytes, std::size_t recordBytes, int strips,
+                                        const RecordSource& source, std::size_t chunkBytes) {
+  const Records records{source, std::max<std::size_t>(recordBytes, 1)};
+  std::vector<Strip> cut = cutIntoStrips(bytes, records.recordBytes, strips);
   runInParallel(static_cast<int>(cut.size()), [&](int part) {
     Strip& strip = cut[static_cast<std::size_t>(part)];
     const bool last = static_cast<std::size_t>(part) + 1 == cut.size();
-    strip.deflated = last ? finalStrip(data, strip.begin, strip.end) : zlibStrip(data, strip.begin, strip.end);
-    strip.adler = libdeflate_adler32(1, data.data() + strip.begin, strip.end - strip.begin);
+    if (!(last ? finalStrip(records, strip) : zlibStrip(records, strip, chunkBytes))) strip.deflated.reset();
   });
   // Header: deflate with a 32 KiB window, fastest level, no preset dictionary.
   std::string out = "\x78\x01";
@@ -109,6 +151,15 @@ std::optional<std::string> zlibInStrips(std::span<const std::uint8_t> data, std:
   }
   appendBigEndian(out, adler);
   return out;
+}
+
+std::optional<std::string> zlibInStrips(std::span<const std::uint8_t> data, std::size_t recordBytes, int strips) {
+  const std::size_t recordLength = std::max<std::size_t>(recordBytes, 1);
+  const RecordSource copy = [&](std::size_t first, std::size_t end, std::uint8_t* out) {
+    const std::size_t begin = first * recordLength;
+    std::memcpy(out, data.data() + begin, std::min(end * recordLength, data.size()) - begin);
+  };
+  return zlibInStrips(data.size(), recordBytes, strips, copy);
 }
 
 }  // namespace qh

@@ -9,11 +9,29 @@
 // strips combine into the checksum of the whole.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 
 namespace qh {
+
+// Writes records [first, end) of the data to `out`, which has room for them: whole records,
+// but the data's last record may be shorter. Called from the strips' threads, for each
+// strip in order from its start, and for the 32 KiB before a strip as its dictionary.
+using RecordSource = std::function<void(std::size_t first, std::size_t end, std::uint8_t* out)>;
+
+// A zlib strip takes its records from the source this many bytes at a time (whole records,
+// at least one) into a buffer of its own that stays in the cache; the last strip takes them
+// all at once, since libdeflate compresses one buffer.
+constexpr std::size_t STREAMED_CHUNK_BYTES = 64 * 1024;
+
+// The zlib stream (RFC 1950) of `bytes` bytes made of records of `recordBytes` each (PNG
+// rows), written by `source` as the strips need them, so that the whole data never has to
+// be in memory at once. `chunkBytes` sets how much a zlib strip asks for at a time; any
+// value gives the same stream. Absent when a compressor fails (out of memory).
+std::optional<std::string> zlibInStrips(std::size_t bytes, std::size_t recordBytes, int strips,
+                                        const RecordSource& source, std::size_t chunkBytes = STREAMED_CHUNK_BYTES);
 
 // The zlib stream (RFC 1950) of `data`, made of `records` of `recordBytes` each (PNG rows),
 // compressed in `strips` strips that start on record boundaries. Absent when a compressor

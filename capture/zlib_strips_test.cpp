@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace qh {
@@ -50,6 +52,45 @@ TEST(ZlibInStrips, EverySplitInflatesToTheData) {
     ASSERT_TRUE(stream);
     EXPECT_EQ(inflateAll(*stream, c.bytes), data);
   }
+}
+
+// A zlib strip reads its data a chunk at a time; the chunk's size must not change a byte
+// of the stream. Chunks of one record, of a few records that end inside the 32 KiB
+// dictionary or the strip, and one chunk for the whole strip, on data whose last record is
+// short and strips that start at odd offsets.
+TEST(ZlibInStrips, ChunksOfAnySizeGiveTheSameStream) {
+  struct Case {
+    std::size_t bytes, recordBytes;
+    int strips;
+  };
+  const Case cases[] = {{10, 1, 3}, {7, 3, 2}, {5000, 100, 7}, {120000, 4369, 3}, {300001, 1000, 3}, {90001, 7, 4}};
+  for (const auto& c : cases) {
+    const auto data = repetitive(c.bytes);
+    const RecordSource source = [&](std::size_t first, std::size_t end, std::uint8_t* out) {
+      const std::size_t begin = first * c.recordBytes;
+      const std::size_t stop = std::min(end * c.recordBytes, data.size());
+      ASSERT_LT(begin, stop);
+      std::copy(data.begin() + static_cast<std::ptrdiff_t>(begin), data.begin() + static_cast<std::ptrdiff_t>(stop), out);
+    };
+    const auto whole = zlibInStrips(c.bytes, c.recordBytes, c.strips, source, SIZE_MAX);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(inflateAll(*whole, c.bytes), data);
+    for (const std::size_t chunk : {std::size_t{1}, 3 * c.recordBytes + 1, std::size_t{40000}}) {
+      SCOPED_TRACE(testing::Message() << c.bytes << " bytes in records of " << c.recordBytes << ", " << c.strips
+                                      << " strips, chunks of " << chunk);
+      EXPECT_EQ(zlibInStrips(c.bytes, c.recordBytes, c.strips, source, chunk), whole);
+    }
+  }
+}
+
+// Given a span, the same stream as from a source over the same bytes.
+TEST(ZlibInStrips, ASpanIsReadLikeASource) {
+  const auto data = repetitive(100007);
+  const RecordSource source = [&](std::size_t first, std::size_t end, std::uint8_t* out) {
+    std::copy(data.begin() + static_cast<std::ptrdiff_t>(first * 50),
+              data.begin() + static_cast<std::ptrdiff_t>(std::min(end * 50, data.size())), out);
+  };
+  EXPECT_EQ(zlibInStrips(data, 50, 3), zlibInStrips(data.size(), 50, 3, source, SIZE_MAX));
 }
 
 }  // namespace
