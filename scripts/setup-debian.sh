@@ -21,6 +21,8 @@ packages=(
   jq
   # Accessibility on X11 (AT-SPI), and the session and accessibility buses its tests start.
   libatspi2.0-dev at-spi2-core dbus
+  # The login session on X11 (libdbus, system bus), and the stand-in logind its tests start.
+  libdbus-1-dev python3-dbusmock
   # The fuzzers (scripts/ci-fuzz.sh).
   clang libclang-rt-14-dev
 )
