@@ -90,6 +90,15 @@ Message SystemBus::call(Message request) {
   DBusError error;
   dbus_error_init(&error);
   Message reply = sendAndWait(connection_, request.get(), error);
+  // A bus that restarted since the last call shows only now: once more on a new connection.
+  if (!reply && !dbus_connection_get_is_connected(connection_)) {
+    dbus_error_free(&error);
+    disconnect();
+    if (!connect()) return nullptr;
+    const Message again(dbus_message_copy(request.get()));  // the first copy is spent
+    if (!again) return nullptr;
+    reply = sendAndWait(connection_, again.get(), error);
+  }
   if (!reply && timedOut(error)) {
     restUntil_ = std::chrono::steady_clock::now() + REST_AFTER_TIMEOUT;
     disconnect();  // the bus looks hung: after the rest, start with a fresh connection

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 
 namespace qh::test {
 namespace {
@@ -96,6 +97,23 @@ TEST(X11LoginSession, ChangesWhileTheWatcherRunsCountAtTheNextTap) {
   EXPECT_EQ(watcher.tap(session), LOCKED);
   logind.setLockedHint("c1", false);
   EXPECT_TRUE(isChord(watcher.tap(session)));
+}
+
+TEST(X11LoginSession, ABusThatRestartedIsJoinedAgainAtTheNextTap) {
+  XSession session;
+  Sandbox sandbox;
+  const auto socketPath = sandbox.path("system_bus_socket");
+  auto bus = std::make_unique<PrivateSystemBus>(socketPath);
+  auto logind = std::make_unique<FakeLoginService>(*bus);
+  logind->addSession("c1", true);
+  Watcher watcher(session, {bus->systemBusEnv(), "XDG_SESSION_ID=c1"});
+  ASSERT_TRUE(isChord(watcher.tap(session)));  // the watcher is connected now
+  logind.reset();
+  bus.reset();
+  bus = std::make_unique<PrivateSystemBus>(socketPath);
+  logind = std::make_unique<FakeLoginService>(*bus);
+  logind->addSession("c1", false);
+  EXPECT_EQ(watcher.tap(session), INACTIVE);
 }
 
 // A socket that takes connections and never answers: a hung bus.

@@ -35,6 +35,14 @@ std::string outputOf(const std::string& command) {
 std::string sessionObject(const std::string& id) { return "/org/freedesktop/login1/session/" + id + " "; }
 const char* boolean(bool value) { return value ? "boolean:true" : "boolean:false"; }
 
+// Alive, and not a zombie that nobody has reaped yet.
+bool running(pid_t pid) {
+  if (kill(pid, 0) != 0) return false;
+  const auto stat = outputOf("cat /proc/" + std::to_string(pid) + "/stat 2>/dev/null");
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
 void stop(pid_t pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);
@@ -43,18 +51,30 @@ void stop(pid_t pid) {
 
 }  // namespace
 
-PrivateSystemBus::PrivateSystemBus() {
+PrivateSystemBus::PrivateSystemBus(const std::string& socketPath) {
   // The session configuration lets anyone own any name, as the stand-in service needs; the
   // daemon forks and prints its address and process id.
-  const auto printed = outputOf("dbus-daemon --session --fork --print-address=1 --print-pid=1");
+  std::string command = "dbus-daemon --session --fork --print-address=1 --print-pid=1";
+  if (!socketPath.empty()) {
+    unlink(socketPath.c_str());  // left by an earlier daemon on the same path
+    command += " --address=unix:path=" + socketPath;
+  }
+  const auto printed = outputOf(command);
   const auto newline = printed.find('\n');
   if (newline == std::string::npos) throw std::runtime_error("no private bus");
-  address_ = printed.substr(0, newline);
+  // With a path of its own the bus is named as the system bus is, without the daemon's
+  // guid, so that a later daemon on the same path is the same bus to its clients.
+  address_ = socketPath.empty() ? printed.substr(0, newline) : "unix:path=" + socketPath;
   daemon_ = static_cast<pid_t>(std::stol(printed.substr(newline + 1)));
 }
 
 PrivateSystemBus::~PrivateSystemBus() {
-  if (daemon_ > 0) kill(daemon_, SIGTERM);  // not our child: the daemon forked away
+  if (daemon_ <= 0) return;
+  // Not our child (the daemon forked away): watched until its process id is free.
+  kill(daemon_, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (running(daemon_) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 bool PrivateSystemBus::send(const std::string& arguments) const {

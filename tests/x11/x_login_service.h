@@ -10,8 +10,9 @@ namespace qh::test {
 
 class PrivateSystemBus {
  public:
-  PrivateSystemBus();  // returns once the bus listens
-  ~PrivateSystemBus();
+  // Returns once the bus listens: on `socketPath` when given, else where the daemon likes.
+  explicit PrivateSystemBus(const std::string& socketPath = "");
+  ~PrivateSystemBus();  // returns once the daemon has gone
   PrivateSystemBus(const PrivateSystemBus&) = delete;
   PrivateSystemBus& operator=(const PrivateSystemBus&) = delete;
 
