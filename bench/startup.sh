@@ -9,13 +9,17 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 runs=${1:-300}
+# QUILLAVEN_PLATFORM=x11 bench/startup.sh measures the X11 build (in build-bench-x11).
+platform=${QUILLAVEN_PLATFORM:-sim}
+bench=build-bench
+[ "$platform" = sim ] || bench=build-bench-$platform
 
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLAVEN_WERROR=ON \
-  -DQUILLAVEN_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench -j2 --target quillaven-helper startup_runner hello_world \
+cmake -S . -B "$bench" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLAVEN_WERROR=ON \
+  -DQUILLAVEN_BENCHMARKS=ON -DBUILD_TESTING=OFF -DQUILLAVEN_PLATFORM="$platform" >/dev/null
+cmake --build "$bench" -j2 --target quillaven-helper startup_runner hello_world \
   hello_world_static_runtime >/dev/null
 
-helper=$root/build-bench/quillaven-helper
+helper=$root/$bench/quillaven-helper
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 echo '{"x":300,"y":200}' > "$dir/point.json"
@@ -23,8 +27,8 @@ echo '{"display":{"x":0,"y":0,"width":1512,"height":982},"bundleId":"com.example
   > "$dir/capture.json"
 
 commands=(
-  "hello world=-:build-bench/bench/hello_world"
-  "hello world, static C++ runtime=-:build-bench/bench/hello_world_static_runtime"
+  "hello world=-:$bench/bench/hello_world"
+  "hello world, static C++ runtime=-:$bench/bench/hello_world_static_runtime"
   "--computer-status=-:$helper --computer-status"
   "--computer-point=$dir/point.json:$helper --computer-point"
   "--run-disclaimed /bin/true=-:$helper --run-disclaimed /bin/true"
@@ -32,7 +36,7 @@ commands=(
   "--computer-capture=$dir/capture.json:$helper --computer-capture"
 )
 echo "== $runs runs of each, round-robin"
-build-bench/bench/startup_runner "$runs" "${commands[@]}"
+"$bench"/bench/startup_runner "$runs" "${commands[@]}"
 
 # Instructions are counted, not timed: the same figure on a quiet or a busy machine.
 echo "== peak memory (/usr/bin/time -v) and instructions (valgrind --tool=callgrind)"

@@ -23,6 +23,8 @@ packages=(
   libatspi2.0-dev at-spi2-core dbus
   # The GTK 3, GTK 4 and Qt 5 programs the accessibility tests run (in Python).
   python3-gi gir1.2-gtk-3.0 gir1.2-gtk-4.0 python3-pyqt5
+  # The login session on X11 (libdbus, system bus), and the stand-in logind its tests start.
+  libdbus-1-dev python3-dbusmock
   # The fuzzers (scripts/ci-fuzz.sh).
   clang libclang-rt-14-dev
 )

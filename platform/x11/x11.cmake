@@ -9,3 +9,6 @@ target_link_libraries(quillaven PUBLIC PkgConfig::X11_KEYBOARD)
 # Accessibility: the desktop's AT-SPI bus, through libatspi.
 pkg_check_modules(X11_ATSPI REQUIRED IMPORTED_TARGET atspi-2 gobject-2.0)
 target_link_libraries(quillaven PUBLIC PkgConfig::X11_ATSPI)
+# The login session's state: the desktop's session service on the system bus, through libdbus.
+pkg_check_modules(X11_SYSTEM_BUS REQUIRED IMPORTED_TARGET dbus-1)
+target_link_libraries(quillaven PUBLIC PkgConfig::X11_SYSTEM_BUS)

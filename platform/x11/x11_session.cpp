@@ -2,6 +2,7 @@
 
 #include <X11/extensions/scrnsaver.h>
 
+#include "platform/x11/x11_login_session.h"
 #include "platform/x11/x11_properties.h"
 
 namespace qh::platform::x11 {
@@ -25,7 +26,11 @@ bool screenSaverOn(Display* dpy) {
 }  // namespace
 
 nlohmann::json sessionDictionary(Display* dpy) {
-  return {{"CGSSessionScreenIsLocked", lockerHasLocked(dpy) || screenSaverOn(dpy)}};
+  const auto login = loginSessionState();
+  nlohmann::json dictionary = {
+      {"CGSSessionScreenIsLocked", (login && login->lockedHint) || lockerHasLocked(dpy) || screenSaverOn(dpy)}};
+  if (login) dictionary["kCGSSessionOnConsoleKey"] = login->active;
+  return dictionary;
 }
 
 }  // namespace qh::platform::x11

@@ -1,0 +1,68 @@
+// The platform seam of the X11 executable: the backend (and with it Xlib, its extensions,
+// libxkbcommon, libatspi, GLib and libdbus) lives in a module beside the executable and is
+// loaded on the first call of an accessor. Modes that never ask the platform anything (the
+// launcher, the self-test) so start without mapping a single X library.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "app/emit.h"
+#include "platform/backend_table.h"
+
+namespace qh::platform {
+namespace {
+
+constexpr const char* MODULE_NAME = "quillaven-helper-x11.so";
+// The status of a process whose own parts are missing or broken (EX_SOFTWARE).
+constexpr int MODULE_MISSING_STATUS = 70;
+
+// The module sits in the executable's own directory, wherever that was installed.
+std::string modulePath() {
+  char self[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string path = length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string();
+  const auto slash = path.rfind('/');
+  path = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+  return path + "/" + MODULE_NAME;
+}
+
+[[noreturn]] void moduleFailed(const std::string& path, const char* why) {
+  std::fprintf(stderr, "quillaven-helper: the X11 backend %s did not load: %s\n", path.c_str(), why ? why : "");
+  endProcess(MODULE_MISSING_STATUS);
+}
+
+const BackendTable& load() {
+  const auto path = modulePath();
+  // Functions are bound on their first call, as they were when the executable linked the
+  // libraries itself: binding all of them now (RTLD_NOW) cost a status request 1.4 million
+  // instructions more than before the split. The tests load it with LD_BIND_NOW=1 as well,
+  // which fails here, with the missing name, should the module not fit the executable.
+  void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  if (!module) moduleFailed(path, dlerror());
+  using Entry = const BackendTable* (*)();
+  const auto entry = reinterpret_cast<Entry>(dlsym(module, QH_BACKEND_TABLE_SYMBOL));
+  if (!entry) moduleFailed(path, dlerror());
+  return *entry();
+}
+
+const BackendTable& backend() {
+  static const BackendTable& table = load();
+  return table;
+}
+
+}  // namespace
+
+Accessibility& accessibility() { return backend().accessibility(); }
+Events& events() { return backend().events(); }
+InputState& inputState() { return backend().inputState(); }
+KeyboardLayout& keyboardLayout() { return backend().keyboardLayout(); }
+OverlayHost& overlayHost() { return backend().overlayHost(); }
+ScreenCapture& screenCapture() { return backend().screenCapture(); }
+System& system() { return backend().system(); }
+WindowList& windowList() { return backend().windowList(); }
+Workspace& workspace() { return backend().workspace(); }
+
+}  // namespace qh::platform

@@ -1,0 +1,33 @@
+# The X11 backend as a module beside the executable, loaded by the first call of a platform
+# accessor (platform/x11/module/x11_module_loader.cpp). The executable keeps only the
+# libraries its own code calls (--as-needed), so the launcher and the self-test start
+# without Xlib, libxkbcommon, libatspi, GLib or libdbus. The test programs link the backend
+# in, through the quillaven library, as before.
+add_library(quillaven-helper-x11 MODULE ${backend_sources})
+set_target_properties(quillaven-helper-x11 PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+                      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_include_directories(quillaven-helper-x11 PRIVATE ${PROJECT_SOURCE_DIR})
+# The backend's libraries are those the quillaven library was given, whoever added them;
+# the tool's own code (the process-end hooks, the pointer glyph …) it takes from the
+# executable, which exports it, so that both share one copy of its state.
+get_target_property(x11_module_libraries quillaven INTERFACE_LINK_LIBRARIES)
+list(REMOVE_ITEM x11_module_libraries qh_third_party)
+target_link_libraries(quillaven-helper-x11 PRIVATE ${x11_module_libraries})
+# -Bsymbolic: the module's own accessors must not be bound to the executable's loader
+# versions of the same names. Its private copy of the C++ runtime stays private.
+target_link_options(quillaven-helper-x11 PRIVATE -Wl,-Bsymbolic -Wl,--exclude-libs,ALL)
+qh_link_runtime_statically(quillaven-helper-x11)
+
+# All of the tool's own code goes into the executable, as objects rather than from the
+# archive: the module may call functions that no mode of the executable calls itself.
+target_sources(quillaven-helper PRIVATE ${PROJECT_SOURCE_DIR}/platform/x11/module/x11_module_loader.cpp
+               $<FILTER:$<TARGET_OBJECTS:quillaven>,EXCLUDE,/platform/x11/>)
+# The executable exports only what the module takes from it: the tool's own functions
+# (namespace qh), ICU's strings and the C++ runtime's pure-virtual handler. Exporting every
+# symbol instead put 6,000 names before every lookup of every library the module loads.
+target_link_options(quillaven-helper PRIVATE -Wl,--as-needed "LINKER:--export-dynamic-symbol=*N2qh*"
+                    "LINKER:--export-dynamic-symbol=*icu_[0-9]*UnicodeString*"
+                    "LINKER:--export-dynamic-symbol=__cxa_pure_virtual")
+add_dependencies(quillaven-helper quillaven-helper-x11)
+install(TARGETS quillaven-helper RUNTIME DESTINATION bin)
+install(TARGETS quillaven-helper-x11 LIBRARY DESTINATION bin)

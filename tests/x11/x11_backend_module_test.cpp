@@ -1,0 +1,94 @@
+// The X11 executable keeps its backend in a module beside it, loaded when a mode first asks
+// the platform something: modes that never do start without any X library, and a missing
+// module ends a mode that needs it with a plain message.
+#include <gtest/gtest.h>
+
+#include "tests/x11/x_programs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace qh::test {
+namespace {
+
+std::string outputOf(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+// The executable alone, copied into a sandbox without its module.
+struct LoneExecutable {
+  Sandbox sandbox;
+  std::string path = sandbox.path("quillaven-helper");
+  LoneExecutable() { std::filesystem::copy_file(QH_BINARY, path); }
+};
+
+TEST(X11BackendModule, TheExecutableNeedsNoDesktopLibrary) {
+  const auto needed = outputOf(std::string("readelf -d '") + QH_BINARY + "'");
+  ASSERT_NE(needed.find("(NEEDED)"), std::string::npos) << needed;
+  for (const char* library : {"libX11", "libXi", "libxkbcommon", "libxcb", "libatspi", "libglib", "libdbus"}) {
+    EXPECT_EQ(needed.find(library), std::string::npos) << library;
+  }
+}
+
+TEST(X11BackendModule, TheLauncherRunsWithoutTheModule) {
+  LoneExecutable lone;
+  const auto launched = run(Options{.args = {"--run-disclaimed", "/bin/sh", "-c", "exit 3"}, .program = lone.path});
+  EXPECT_EQ(launched.status, 3) << launched.err;
+  EXPECT_EQ(launched.err, "");
+}
+
+// The chord cases need no platform; the event-routing cases at the end make events through
+// the backend, so only they need the module.
+TEST(X11BackendModule, TheSelfTestNeedsTheModuleOnlyForItsEventCases) {
+  LoneExecutable lone;
+  const auto alone = run(Options{.args = {"--selftest"}, .program = lone.path});
+  const auto beside = run(Options{.args = {"--selftest"}});
+  EXPECT_EQ(alone.status, 70) << alone.err;
+  EXPECT_NE(alone.err.find("did not load"), std::string::npos) << alone.err;
+  ASSERT_GE(alone.lines.size(), 20u);
+  ASSERT_LT(alone.lines.size(), beside.lines.size());
+  EXPECT_TRUE(std::equal(alone.lines.begin(), alone.lines.end(), beside.lines.begin()));
+  for (std::size_t i = alone.lines.size(); i < beside.lines.size(); ++i) {
+    EXPECT_NE(beside.lines[i]["case"].get<std::string>().find("targets captured"), std::string::npos)
+        << beside.lines[i].dump();
+  }
+}
+
+TEST(X11BackendModule, AModeThatNeedsTheMissingModuleSaysSo) {
+  XSession session;
+  LoneExecutable lone;
+  for (const char* mode : {"--computer-status", "--computer-point"}) {
+    const auto result = run(Options{
+        .args = {mode}, .input = R"({"x":10,"y":10})", .env = {session.displayEnv()}, .program = lone.path});
+    EXPECT_FALSE(result.killedBySignal) << mode;
+    EXPECT_EQ(result.status, 70) << mode;
+    EXPECT_NE(result.err.find("the X11 backend " + lone.sandbox.path("quillaven-helper-x11.so") + " did not load"),
+              std::string::npos)
+        << mode << ": " << result.err;
+  }
+}
+
+// LD_BIND_NOW binds every name the module uses as it loads (the tool binds them on first
+// call), so a name the executable does not export fails here rather than in some later call.
+TEST(X11BackendModule, TheModuleBesideTheExecutableLoadsWithEveryNameBound) {
+  XSession session;
+  for (const bool bindNow : {false, true}) {
+    Options options{.args = {"--computer-status"}, .env = {session.displayEnv()}};
+    if (bindNow) options.env.push_back("LD_BIND_NOW=1");
+    const auto result = run(options);
+    EXPECT_EQ(result.status, 0) << bindNow << ": " << result.err;
+    EXPECT_EQ(result.err, "") << bindNow;
+    ASSERT_EQ(result.lines.size(), 1u) << result.out;
+    EXPECT_EQ(result.lines[0]["ok"], true);
+  }
+}
+
+}  // namespace
+}  // namespace qh::test
