@@ -15,9 +15,9 @@ namespace qh {
 
 class WorkerPool {
  public:
-  // A pool's threads are never stopped or joined: they wait on it until the process ends,
-  // so a pool must never be destroyed (make one with new and keep it).
-  // The pool shared by the whole process.
+  // The pool shared by the whole process. A pool's threads are never stopped or joined:
+  // they wait on it until the process ends, so a pool must never be destroyed (make one
+  // with new and keep it).
   static WorkerPool& shared();
 
   // Runs work(0) … work(parts − 1) on the calling thread and at most `helpers` kept
