@@ -1,5 +1,6 @@
 #include "app/json_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -34,10 +35,33 @@ std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
   return length;
 }
 
+// Bytes written as they are: printable ASCII other than the quote, the backslash and the
+// slash. Everything else is escaped or starts a UTF-8 sequence to check.
+constexpr std::array<bool, 256> PLAIN = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\' && c != '/';
+  return plain;
+}();
+
+// The end of the run of plain bytes that starts at `i`.
+std::size_t plainRunEnd(std::string_view s, std::size_t i) {
+  while (i < s.size() && PLAIN[static_cast<unsigned char>(s[i])]) ++i;
+  return i;
+}
+
 bool appendString(std::string& out, std::string_view s) {
   static constexpr char HEX[] = "0123456789abcdef";
+  // A long string is mostly plain (an image's base64 has a slash in every 64 characters):
+  // room for it at once, and each run of plain bytes copied in one go.
+  out.reserve(out.size() + s.size() + 2);
   out += '"';
   for (std::size_t i = 0; i < s.size();) {
+    const std::size_t runEnd = plainRunEnd(s, i);
+    if (runEnd > i) {
+      out.append(s.data() + i, runEnd - i);
+      i = runEnd;
+      continue;
+    }
     const std::size_t length = utf8SequenceLength(s, i);
     if (length == 0) return false;
     if (length > 1) {

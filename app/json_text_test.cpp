@@ -30,6 +30,42 @@ TEST(JsonText, CompactWithEscapedSlashes) {
   }
 }
 
+// The text one character at a time, as the host would expect it: the reference for long
+// strings, whose runs of plain characters are copied in bulk.
+std::string escapedOneByOne(const std::string& s) {
+  std::string out = "\"";
+  for (const char c : s) {
+    if (c == '/') {
+      out += "\\/";
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+TEST(JsonText, LongStringsLikeAnImagesBase64) {
+  std::string base64, mixed;
+  static constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  unsigned seed = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    base64 += ALPHABET[seed >> 16 & 63];
+    mixed += " a/\\\"zq~"[seed >> 16 & 7];  // runs broken often, at the start and the end too
+  }
+  base64 += "==";
+  for (const std::string& s : {base64, mixed, std::string("/"), std::string("//x//")}) {
+    const json value = {{"imageBase64", s}, {"after", "a/b"}};
+    const auto text = jsonText(value);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, "{\"after\":\"a\\/b\",\"imageBase64\":" + escapedOneByOne(s) + "}");
+    EXPECT_EQ(json::parse(*text), value);
+  }
+}
+
 TEST(JsonText, ValuesWithoutFaithfulTextGiveNothing) {
   const json cases[] = {
       {{"bad", "\xff"}},

@@ -39,6 +39,26 @@ void adviseWithin(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t unit,
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, advice);
 }
 
+// Holds the heap from its top up to the next 2 MB boundary, so that the next large block
+// starts on the boundary and lies wholly in huge pages. Without it a capture's pixels began
+// wherever the heap's top was, up to 2 MB of them in small pages: hundreds of faults. The
+// held stretch is address space only (its pages are never touched) and is kept for the
+// process's life: freed, it would merge back into the top. The arithmetic is the C
+// library's chunk layout (a 16-byte header, sizes in steps of 16); where it does not hold,
+// the block just starts elsewhere, as before.
+void* heldBelowHugePage = nullptr;
+
+void startLargeBlocksOnHugePage(std::size_t bytes) {
+  constexpr std::uintptr_t HEADER = 2 * sizeof(std::size_t);
+  void* probe = std::malloc(bytes);
+  if (!probe) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(probe);
+  std::free(probe);
+  const std::uintptr_t gap = (HUGE_PAGE - begin % HUGE_PAGE) % HUGE_PAGE;
+  if (gap < PAGE) return;  // a few small blocks' worth: not worth holding
+  heldBelowHugePage = std::malloc(gap - HEADER / 2);
+}
+
 }  // namespace
 
 void keepLargeBlocksInOneHeap() {
@@ -52,6 +72,7 @@ void keepLargeBlocksInOneHeap() {
 void reserveHeap(std::size_t bytes) {
   if (bytes < 4 * PAGE) return;
   const bool huge = hugePagesOnAdvice();
+  if (huge) startLargeBlocksOnHugePage(bytes);
   // With huge pages the block is one huge page longer: only whole, aligned 2 MB stretches
   // can be huge, and the heap's start below the first boundary stays in small pages.
   const std::size_t length = huge ? bytes + HUGE_PAGE : bytes;

@@ -207,8 +207,9 @@ void AreaScaler::scaleRows(const Image& band, int bandFirstRow, Image& target, i
 }
 
 Image scaleByArea(const Image& source, int width, int height) {
-  Image target = Image::blank(width, height);
-  if (source.width <= 0 || source.height <= 0) return target;
+  if (source.width <= 0 || source.height <= 0) return Image::blank(width, height);
+  // The parts cover every row, and the scaler writes every pixel of a row.
+  Image target = Image::forOverwrite(width, height);
   const AreaScaler scaler(source.width, source.height, width, height);
   overRowsInParallel(target, [&](int first, int end) { scaler.scaleRows(source, 0, target, first, end); });
   return target;

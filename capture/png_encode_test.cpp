@@ -186,7 +186,7 @@ TEST(PngEncode, StaysCloseToTheLibraryDefaultsInSize) {
 TEST(PngEncode, RefusesEmptyOrInconsistentImages) {
   for (auto effort : {PngEffort::fast, PngEffort::libraryDefaults}) {
     EXPECT_FALSE(encodePng(Image{}, effort));
-    EXPECT_FALSE(encodePng(Image{2, 2, std::vector<std::uint8_t>(3)}, effort));
+    EXPECT_FALSE(encodePng(Image{2, 2, PixelBytes(3, 0)}, effort));
   }
   EXPECT_FALSE(encodePngInParts(Image{0, 5, {}}, 2));
 }

@@ -200,7 +200,7 @@ void draw(Canvas& canvas, int width, int height) {
 
 Image interfacePatternInBands(int width, int height, int bands) {
   // Every byte 255 is the window's opaque white, which the drawing then covers in part.
-  Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255)};
+  Image image{width, height, PixelBytes(Image::byteCount(width, height), 255)};
   // Each band runs the whole drawing, clipped to its rows, so the random choices come out
   // the same in every band.
   bands = std::clamp(bands, 1, std::max(height, 1));
@@ -215,7 +215,8 @@ Image interfacePatternInBands(int width, int height, int bands) {
 Image interfacePatternScaled(int drawnWidth, int drawnHeight, int width, int height) {
   if (drawnWidth == width && drawnHeight == height) return interfacePattern(width, height);
   const AreaScaler scaler(drawnWidth, drawnHeight, width, height);
-  Image target = Image::blank(width, height);
+  // The parts' chunks cover every target row, and the scaler writes every pixel of a row.
+  Image target = Image::forOverwrite(width, height);
   const int parts = std::min(partsFor(static_cast<long>(drawnWidth) * drawnHeight * 4, SMALLEST_PART_BYTES), height);
   runInParallel(parts, [&](int part) {
     const int end = static_cast<int>(partStart(height, parts, part + 1));
