@@ -46,7 +46,8 @@ void adviseWithin(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t unit,
 // process's life: freed, it would merge back into the top. The arithmetic is the C
 // library's chunk layout (a 16-byte header, sizes in steps of 16); where it does not hold,
 // the block just starts elsewhere, as before.
-void* heldBelowHugePage = nullptr;
+// Volatile: a block that is never read again would otherwise be optimised away.
+void* volatile heldBelowHugePage = nullptr;
 
 void startLargeBlocksOnHugePage(std::size_t bytes) {
   constexpr std::uintptr_t HEADER = 2 * sizeof(std::size_t);
