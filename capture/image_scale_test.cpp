@@ -136,5 +136,25 @@ TEST(AreaScaler, BandsGiveTheSameRowsAsTheWholePicture) {
   }
 }
 
+// The capture's target picture is not cleared before it is scaled into (Image::forOverwrite):
+// every method must write every byte of the rows it is given, the odd last column too.
+TEST(AreaScaler, WritesEveryByteOfItsRows) {
+  struct Case {
+    int sourceWidth, sourceHeight, width, height;
+  };
+  for (const Case& c : {Case{64, 40, 32, 20}, Case{66, 42, 33, 21}, Case{90, 60, 30, 20}, Case{101, 77, 37, 29},
+                        Case{30, 20, 45, 31}, Case{1, 1, 1, 1}}) {
+    Image source = Image::blank(c.sourceWidth, c.sourceHeight);
+    for (std::size_t i = 0; i < source.rgba.size(); ++i) source.rgba[i] = static_cast<std::uint8_t>(i * 97 % 251);
+    const AreaScaler scaler(c.sourceWidth, c.sourceHeight, c.width, c.height);
+    Image overZeros = Image::blank(c.width, c.height);
+    Image overOnes = Image::forOverwrite(c.width, c.height);
+    std::fill(overOnes.rgba.begin(), overOnes.rgba.end(), 0xff);
+    scaler.scaleRows(source, 0, overZeros, 0, c.height);
+    scaler.scaleRows(source, 0, overOnes, 0, c.height);
+    EXPECT_EQ(overZeros.rgba, overOnes.rgba) << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width << "x" << c.height;
+  }
+}
+
 }  // namespace
 }  // namespace qh
