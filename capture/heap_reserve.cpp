@@ -43,21 +43,21 @@ void adviseWithin(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t unit,
 // starts on the boundary and lies wholly in huge pages. Without it a capture's pixels began
 // wherever the heap's top was, up to 2 MB of them in small pages: hundreds of faults. The
 // held stretch is address space only (its pages are never touched) and is kept for the
-// process's life: freed, it would merge back into the top. The arithmetic is the C
-// library's chunk layout (a 16-byte header, sizes in steps of 16); where it does not hold,
-// the block just starts elsewhere, as before.
-// Volatile: a block that is never read again would otherwise be optimised away.
+// process's life: freed, it would merge back into the top. Volatile: a block whose pointer
+// is never read again would otherwise be optimised away.
 void* volatile heldBelowHugePage = nullptr;
 
 void startLargeBlocksOnHugePage(std::size_t bytes) {
-  constexpr std::uintptr_t HEADER = 2 * sizeof(std::size_t);
   void* probe = std::malloc(bytes);
   if (!probe) return;
   const auto begin = reinterpret_cast<std::uintptr_t>(probe);
-  std::free(probe);
+  std::free(probe);  // back into the heap's top, where the next blocks come from
   const std::uintptr_t gap = (HUGE_PAGE - begin % HUGE_PAGE) % HUGE_PAGE;
   if (gap < PAGE) return;  // a few small blocks' worth: not worth holding
-  heldBelowHugePage = std::malloc(gap - HEADER / 2);
+  // The C library's chunk layout: a request of n bytes takes n + 8 rounded up to 16, so a
+  // request of gap − 8 takes exactly `gap`, and the next block's memory begins `gap` past
+  // the probe's. Where the layout differs, the block just starts elsewhere, as before.
+  heldBelowHugePage = std::malloc(gap - sizeof(std::size_t));
 }
 
 }  // namespace
