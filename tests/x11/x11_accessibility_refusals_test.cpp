@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <ostream>
 #include <thread>
 
 namespace qh::test {
@@ -94,6 +95,14 @@ void startForm(XSession& session, AccessibilityBus& bus, const std::string& focu
   ASSERT_NE(form.window, 0u);
   ASSERT_TRUE(bus.waitForApplications(1));
   ASSERT_TRUE(session.waitUntilActive(form.window));
+  ASSERT_TRUE(form.log.waitForFocus(true)) << "GTK has taken in its window's focus";
+}
+
+// Covers the form with another app's window and waits until GTK has taken in the loss of
+// focus, after which it reports no focused object.
+void coverForm(XSession& session, const Form& form) {
+  coverWithXterm(session);
+  ASSERT_TRUE(form.log.waitForFocus(false));
 }
 
 json capture(const XSession& session, const AccessibilityBus& bus, bool background) {
@@ -137,7 +146,7 @@ TEST_P(X11RefusedPress, DisabledButtonIsNotConfirmed) {
   Form form;
   startForm(session, bus, "readonly", form);
   const auto captured = capture(session, bus, false);
-  if (background) coverWithXterm(session);
+  if (background) coverForm(session, form);
 
   const auto click = clickOnLocked(captured, background);
   const auto result = runWithBus(session, bus, "--computer-pointer", click.dump());
@@ -164,7 +173,7 @@ TEST_P(X11PressAfterQuit, ClickForAQuitAppIsRefused) {
   Form form;
   startForm(session, bus, "readonly", form);
   const auto captured = capture(session, bus, false);
-  if (background) coverWithXterm(session);
+  if (background) coverForm(session, form);
   ASSERT_TRUE(quit(form.pid));
 
   const auto result = runWithBus(session, bus, "--computer-pointer", clickOnLocked(captured, background).dump());
@@ -183,6 +192,8 @@ struct FocusCase {
   std::vector<std::string> report;  // the form's report afterwards
 };
 
+void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.name; }
+
 class X11BackgroundText : public testing::TestWithParam<FocusCase> {};
 
 TEST_P(X11BackgroundText, FocusDecidesWhetherTextGoesIn) {
@@ -191,7 +202,7 @@ TEST_P(X11BackgroundText, FocusDecidesWhetherTextGoesIn) {
   AccessibilityBus bus(session);
   Form form;
   startForm(session, bus, c.focus, form);
-  if (c.covered) coverWithXterm(session);
+  if (c.covered) coverForm(session, form);
 
   const auto result = runWithBus(session, bus, "--computer-input", typeInBackground(FORM_APP, "Grüße ok").dump());
   if (!postsEvents(result)) GTEST_SKIP() << "this build posts no events: " << result.out;

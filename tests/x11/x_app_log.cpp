@@ -8,6 +8,21 @@
 #include <thread>
 
 namespace qh::test {
+namespace {
+
+bool isFocusLine(const std::string& line) { return line == "active" || line == "inactive"; }
+
+template <typename Ready>
+bool waitFor(Ready ready, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return ready();
+}
+
+}  // namespace
 
 std::vector<std::string> AppLog::lines() const {
   std::vector<std::string> out;
@@ -17,22 +32,30 @@ std::vector<std::string> AppLog::lines() const {
 }
 
 bool AppLog::waitForLine(const std::string& prefix, double seconds) const {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  const auto found = [&] {
-    const auto all = lines();
-    return std::any_of(all.begin(), all.end(), [&](const std::string& line) { return line.starts_with(prefix); });
-  };
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (found()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return found();
+  return waitFor(
+      [&] {
+        const auto all = lines();
+        return std::any_of(all.begin(), all.end(), [&](const std::string& line) { return line.starts_with(prefix); });
+      },
+      seconds);
+}
+
+bool AppLog::waitForFocus(bool active, double seconds) const {
+  return waitFor(
+      [&] {
+        const auto all = lines();
+        const auto last = std::find_if(all.rbegin(), all.rend(), isFocusLine);
+        return last != all.rend() && *last == (active ? "active" : "inactive");
+      },
+      seconds);
 }
 
 std::vector<std::string> AppLog::settled(pid_t pid) const {
   kill(pid, SIGUSR1);
   waitForLine("state ");
-  return lines();
+  auto reached = lines();
+  std::erase_if(reached, isFocusLine);
+  return reached;
 }
 
 }  // namespace qh::test
