@@ -27,6 +27,8 @@ packages=(
   libdbus-1-dev python3-dbusmock
   # The fuzzers (scripts/ci-fuzz.sh).
   clang libclang-rt-14-dev
+  # The web view (WebKitGTK) whose page the accessibility tests type into.
+  gir1.2-webkit2-4.1
 )
 
 missing=()

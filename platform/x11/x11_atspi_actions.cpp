@@ -2,6 +2,7 @@
 
 #include "platform/x11/x11_atspi_bus.h"
 #include "platform/x11/x11_atspi_roles.h"
+#include "platform/x11/x11_atspi_tree.h"
 
 namespace qh::platform::x11 {
 namespace {
@@ -20,6 +21,12 @@ std::optional<std::vector<std::string>> namesOf(AtspiAction* action) {
   return names;
 }
 
+// A disabled control ignores its actions, yet GTK 3's bridge answers yes to every action
+// before it runs it: only the control's state tells that the press will come to nothing.
+bool takesActions(AtspiAccessible* object) {
+  return atspiHasState(object, ATSPI_STATE_SENSITIVE) || atspiHasState(object, ATSPI_STATE_ENABLED);
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> atspiActionNames(AtspiAccessible* object) {
@@ -33,6 +40,10 @@ std::optional<std::vector<std::string>> atspiActionNames(AtspiAccessible* object
 AXError atspiPerformAction(AtspiAccessible* object, std::string_view name) {
   AtspiAction* action = atspi_accessible_get_action_iface(object);
   if (!action) return AXError::actionUnsupported;
+  if (!takesActions(object)) {
+    g_object_unref(action);
+    return AXError::cannotComplete;
+  }
   const auto names = namesOf(action);
   AXError result = names ? AXError::actionUnsupported : AXError::cannotComplete;
   for (std::size_t i = 0; names && i < names->size(); ++i) {

@@ -16,7 +16,8 @@ namespace qh::platform::x11 {
 std::optional<std::vector<std::string>> atspiActionNames(AtspiAccessible* object);
 
 // Performs the action named `name`: success, actionUnsupported when the object has no such
-// action, cannotComplete when the app refused or did not answer in time.
+// action, cannotComplete when the app refused, did not answer in time, or the object is
+// disabled (neither sensitive nor enabled), whose press nothing would confirm.
 AXError atspiPerformAction(AtspiAccessible* object, std::string_view name);
 
 }  // namespace qh::platform::x11

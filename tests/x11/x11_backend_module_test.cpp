@@ -4,23 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/x11/x_programs.h"
+#include "tests/x11/x_command_output.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 namespace qh::test {
 namespace {
-
-std::string outputOf(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
 
 // The executable alone, copied into a sandbox without its module.
 struct LoneExecutable {

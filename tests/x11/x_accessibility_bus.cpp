@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/x11/x_accessibility_bus.h"
+#include "tests/x11/x_command_output.h"
 
 #include <signal.h>
 
 #include <chrono>
-#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -13,16 +13,6 @@ namespace qh::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string outputOf(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/x11/x_login_service.h"
+#include "tests/x11/x_command_output.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -21,16 +21,6 @@ namespace {
 
 constexpr const char* LOGIN = "--dest=org.freedesktop.login1 ";
 constexpr const char* MANAGER = "/org/freedesktop/login1 ";
-
-std::string outputOf(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
 
 std::string sessionObject(const std::string& id) { return "/org/freedesktop/login1/session/" + id + " "; }
 const char* boolean(bool value) { return value ? "boolean:true" : "boolean:false"; }
