@@ -7,9 +7,9 @@
 
 #include "tests/x11/keyboard/keyboard_session.h"
 #include "tests/x11/x_programs.h"
+#include "tests/x11/x_tool_devices.h"
 
 #include <X11/XKBlib.h>
-#include <X11/extensions/XInput2.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -79,15 +79,6 @@ json keyRequest(const std::string& bundleId, json key, json using_ = json::array
 void expectSuccess(const Result& result) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.lines, std::vector<json>{json({{"ok", true}})}) << result.out << result.err;
-}
-
-// The tool's devices still on the server.
-int toolDeviceCount(Display* dpy) {
-  int count = 0, tools = 0;
-  XIDeviceInfo* devices = XIQueryDevice(dpy, XIAllDevices, &count);
-  for (int i = 0; i < count; ++i) tools += std::string(devices[i].name).rfind("quillaven-helper", 0) == 0;
-  XIFreeDeviceInfo(devices);
-  return tools;
 }
 
 Window personsFocus(Display* dpy) {
