@@ -105,6 +105,7 @@ void KeyStrokes::release(SecondKeyboard& keyboard) {
     keyboard.key(held_.back(), false);
     held_.pop_back();
   }
+  keyboard.send();
 }
 
 }  // namespace qh::platform::x11

@@ -37,11 +37,12 @@ class KeyStrokes {
 
   // Presses the stroke's modifier keys and then its key; a stroke carrying several
   // characters types all but the last and holds the last. False, with nothing pressed,
-  // when a key could not be found or written. The presses are sent, not waited for: the
-  // next request that waits for an answer (the next stroke's check) follows them.
+  // when a key could not be found or written. The presses are only queued: release()
+  // sends them together with the releases, so a stroke is one write to the server, and
+  // nothing waits for an answer.
   bool press(SecondKeyboard& keyboard, std::uint16_t macKeyCode, const std::optional<std::u16string>& text,
              std::uint64_t flags);
-  // Releases the key and then the modifiers that press left down.
+  // Releases the key and then the modifiers that press left down, and sends the stroke.
   void release(SecondKeyboard& keyboard);
 
   // Puts the spare keys back, after letting the apps read the last of them.
