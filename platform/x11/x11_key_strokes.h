@@ -4,7 +4,8 @@
 // so the stroke carries exactly its own modifiers whatever the person holds. The key is
 // the one at the macOS key code's position or, for a stroke that carries text, spare keys
 // holding that text's characters (x11_spare_keys.h): the text of the whole request is
-// written into the keymap in as few changes as the spare keys allow, each character once.
+// written into the keymap in as few changes as the spare keys allow, each character once,
+// and a character on a spare key's second level is typed with Shift around it.
 #include <X11/Xlib.h>
 
 #include <cstdint>
@@ -49,14 +50,16 @@ class KeyStrokes {
   void restoreKeymap() { spare_.reset(); }
 
  private:
-  std::optional<std::vector<KeyCode>> keysFor(std::uint16_t macKeyCode, const std::optional<std::u16string>& text);
-  std::optional<KeyCode> spareKeyFor(char32_t character);
+  std::optional<std::vector<KeyAtLevel>> keysFor(std::uint16_t macKeyCode, const std::optional<std::u16string>& text);
+  std::optional<KeyAtLevel> spareKeyFor(char32_t character);
+  void hold(SecondKeyboard& keyboard, KeyCode keycode);
+  void tap(SecondKeyboard& keyboard, const KeyAtLevel& key);
 
   Display* dpy_;
   std::vector<std::u32string> batches_;
   std::size_t nextBatch_ = 0;
   std::unique_ptr<SpareKeyMapping> spare_;
-  std::map<char32_t, KeyCode> onSpareKeys_;
+  std::map<char32_t, KeyAtLevel> onSpareKeys_;
   std::vector<KeyCode> held_;  // modifiers, then the key
 };
 
