@@ -24,7 +24,8 @@ until window=$(xdotool search --class BenchTarget 2>/dev/null | head -1) && [ -n
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # type TEXT: types it, checks the bytes that arrive, prints wall seconds, strokes, keymap
-# changes (batches of at most 19 spare keys, Xvfb's default keymap) and openbox's CPU.
+# changes (batches of at most 38 characters: 19 spare keys on Xvfb's default keymap, two
+# characters to a key) and openbox's CPU.
 type_text() {
   local text=$1 request start end before after
   : > "$dir/typed.txt"
@@ -45,7 +46,7 @@ strokes = len(text)  # one character, one stroke: no line breaks, no combining m
 batches, batch = 0, set()
 for c in text:
     if c.isascii() or c in batch: continue
-    if len(batch) == 19: batches, batch = batches + 1, set()
+    if len(batch) == 38: batches, batch = batches + 1, set()
     batch.add(c)
 batches += bool(batch)
 elapsed, pauses = end - start, strokes * 0.005

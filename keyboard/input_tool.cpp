@@ -7,6 +7,7 @@
 #include "app/process_end.h"
 #include "app/run_loop.h"
 #include "app/standard_input.h"
+#include "app/timer_slack.h"
 #include "app/tool_result.h"
 #include "keyboard/background_text.h"
 #include "keyboard/characters.h"
@@ -67,6 +68,7 @@ void runComputerInput() {
   if (input->background) deliverInBackground(*input);
 
   endGracefullyOnTerm();
+  wakeOnTime();  // thousands of 5 ms pauses: the kernel's default slack would add up
   const auto keys = currentLayoutKeys();
   switch (requestKind(*input)) {
     case RequestKind::type: typeText(*input, keys); break;

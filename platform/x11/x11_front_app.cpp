@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/x11/x11_active_window_watch.h"
 #include "platform/x11/x11_identity.h"
 #include "platform/x11/x11_managed_windows.h"
 
@@ -11,11 +12,18 @@ namespace {
 std::mutex frontMutex;
 std::optional<FrontApp> lastRead;  // the last front app found, absent after a read found none
 
+// Opened on first use and never destroyed: a process-end hook may still ask. Where it
+// could not be opened, the active window is asked for directly. Called with frontMutex held.
+std::optional<Window> activeWindowNow(Display* dpy) {
+  static auto* const watch = ActiveWindowWatch::open().release();
+  return watch ? watch->current() : activeWindow(dpy);
+}
+
 }  // namespace
 
 std::optional<FrontApp> readFrontApp(Display* dpy, const std::function<std::optional<RunningApp>(std::int32_t)>& appOfPid) {
-  const auto active = activeWindow(dpy);
   std::lock_guard lock(frontMutex);
+  const auto active = activeWindowNow(dpy);
   if (active && lastRead && lastRead->window == *active) return lastRead;
   lastRead.reset();
   if (!active) return std::nullopt;

@@ -1,9 +1,10 @@
 #pragma once
 // The app in front on X11: the process that owns the window the window manager names
 // active (`_NET_ACTIVE_WINDOW`). The tools ask before every key stroke and pointer event,
-// so while the same window stays active it costs one request: a window's process never
-// changes, and the app entry (a dozen requests and more, one per window) is looked up
-// again only when another window becomes active.
+// so while the same window stays active it costs no request: the active window is
+// followed through the server's change notices (x11_active_window_watch.h), a window's
+// process never changes, and the app entry (a dozen requests and more, one per window) is
+// looked up again only when another window becomes active.
 #include <X11/Xlib.h>
 
 #include <cstdint>

@@ -4,7 +4,8 @@
 // so the stroke carries exactly its own modifiers whatever the person holds. The key is
 // the one at the macOS key code's position or, for a stroke that carries text, spare keys
 // holding that text's characters (x11_spare_keys.h): the text of the whole request is
-// written into the keymap in as few changes as the spare keys allow, each character once.
+// written into the keymap in as few changes as the spare keys allow, each character once,
+// and a character on a spare key's second level is typed with Shift around it.
 #include <X11/Xlib.h>
 
 #include <cstdint>
@@ -37,25 +38,28 @@ class KeyStrokes {
 
   // Presses the stroke's modifier keys and then its key; a stroke carrying several
   // characters types all but the last and holds the last. False, with nothing pressed,
-  // when a key could not be found or written. The presses are sent, not waited for: the
-  // next request that waits for an answer (the next stroke's check) follows them.
+  // when a key could not be found or written. The presses are only queued: release()
+  // sends them together with the releases, so a stroke is one write to the server, and
+  // nothing waits for an answer.
   bool press(SecondKeyboard& keyboard, std::uint16_t macKeyCode, const std::optional<std::u16string>& text,
              std::uint64_t flags);
-  // Releases the key and then the modifiers that press left down.
+  // Releases the key and then the modifiers that press left down, and sends the stroke.
   void release(SecondKeyboard& keyboard);
 
   // Puts the spare keys back, after letting the apps read the last of them.
   void restoreKeymap() { spare_.reset(); }
 
  private:
-  std::optional<std::vector<KeyCode>> keysFor(std::uint16_t macKeyCode, const std::optional<std::u16string>& text);
-  std::optional<KeyCode> spareKeyFor(char32_t character);
+  std::optional<std::vector<KeyAtLevel>> keysFor(std::uint16_t macKeyCode, const std::optional<std::u16string>& text);
+  std::optional<KeyAtLevel> spareKeyFor(char32_t character);
+  void hold(SecondKeyboard& keyboard, KeyCode keycode);
+  void tap(SecondKeyboard& keyboard, const KeyAtLevel& key);
 
   Display* dpy_;
   std::vector<std::u32string> batches_;
   std::size_t nextBatch_ = 0;
   std::unique_ptr<SpareKeyMapping> spare_;
-  std::map<char32_t, KeyCode> onSpareKeys_;
+  std::map<char32_t, KeyAtLevel> onSpareKeys_;
   std::vector<KeyCode> held_;  // modifiers, then the key
 };
 

@@ -22,10 +22,11 @@ bool SecondKeyboard::focus(Window window) {
 void SecondKeyboard::key(KeyCode keycode, bool press) {
   if (!xtestKeyboard_) return;
   XTestFakeDeviceKeyEvent(dpy_, xtestKeyboard_, keycode, press, nullptr, 0, CurrentTime);
-  XFlush(dpy_);
   if (press) held_.push_back(keycode);
   else held_.erase(std::remove(held_.begin(), held_.end(), keycode), held_.end());
 }
+
+void SecondKeyboard::send() { XFlush(dpy_); }
 
 void SecondKeyboard::close() {
   if (!xtestKeyboard_) return;

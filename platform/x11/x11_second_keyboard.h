@@ -21,8 +21,11 @@ class SecondKeyboard {
   // Focuses this keyboard alone on `window`; nothing is sent when it is focused there
   // already. False when the server refused.
   bool focus(Window window);
-  // Presses or releases one key; sent at once, not waited for.
+  // Presses or releases one key; queued until send(), so that the keys of one stroke
+  // reach the server in one write.
   void key(KeyCode keycode, bool press);
+  // Sends the keys queued so far; does not wait for the server.
+  void send();
 
   // Releases every key still down, last pressed first, then lets go of the device. Safe
   // to repeat.

@@ -1,6 +1,7 @@
 #include "platform/x11/x11_spare_keys.h"
 
 #include <X11/XKBlib.h>
+#include <X11/keysym.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
@@ -68,7 +69,16 @@ std::vector<SpareRun> spareRuns(const KeySym* keysyms, int firstKeycode, int key
   return runsOf(spare);
 }
 
-std::vector<KeyCode> keycodesFor(const std::vector<SpareRun>& spare, std::size_t characters,
+std::map<char32_t, KeyAtLevel> placeOnKeys(const std::u32string& characters, const std::vector<KeyCode>& keycodes,
+                                           int levels) {
+  std::map<char32_t, KeyAtLevel> placed;
+  const auto perKey = static_cast<std::size_t>(levels < 2 ? 1 : 2);
+  for (std::size_t i = 0; i < characters.size() && i / perKey < keycodes.size(); ++i)
+    placed[characters[i]] = {keycodes[i / perKey], i % perKey == 1};
+  return placed;
+}
+
+std::vector<KeyCode> keycodesFor(const std::vector<SpareRun>& spare, std::size_t keys,
                                  const std::set<KeyCode>& used) {
   std::vector<KeyCode> fresh, reused;
   for (const auto& run : spare) {
@@ -78,7 +88,7 @@ std::vector<KeyCode> keycodesFor(const std::vector<SpareRun>& spare, std::size_t
     }
   }
   fresh.insert(fresh.end(), reused.begin(), reused.end());
-  if (fresh.size() > characters) fresh.resize(characters);
+  if (fresh.size() > keys) fresh.resize(keys);
   return fresh;
 }
 
@@ -105,6 +115,8 @@ SpareKeyMapping::SpareKeyMapping(Display* display) : display_(display) {
     spare_ = spareRuns(keysyms, minKeycode, keycodes, perKeycode);
     XFree(keysyms);
   }
+  // The typist holds Shift_L for a second level, as for a stroke's own Shift.
+  levels_ = XKeysymToKeycode(display_, XK_Shift_L) ? 2 : 1;
   track(this);
 }
 
@@ -116,7 +128,7 @@ SpareKeyMapping::~SpareKeyMapping() {
 std::size_t SpareKeyMapping::capacity() const {
   std::size_t total = 0;
   for (const auto& run : spare_) total += static_cast<std::size_t>(run.count);
-  return total;
+  return total * static_cast<std::size_t>(levels_);
 }
 
 void SpareKeyMapping::settle() {
@@ -124,7 +136,7 @@ void SpareKeyMapping::settle() {
   sleepFully(SETTLE_MICROSECONDS);
 }
 
-std::map<char32_t, KeyCode> SpareKeyMapping::map(const std::u32string& characters) {
+std::map<char32_t, KeyAtLevel> SpareKeyMapping::map(const std::u32string& characters) {
   lastChanges_ = 0;
   std::u32string distinct;
   for (const auto character : characters) {
@@ -132,43 +144,57 @@ std::map<char32_t, KeyCode> SpareKeyMapping::map(const std::u32string& character
   }
   if (distinct.empty() || distinct.size() > capacity()) return {};
   if (!std::all_of(distinct.begin(), distinct.end(), isCharacter)) return {};
-  const auto chosen = keycodesFor(spare_, distinct.size(), written_);
+  const auto perKey = static_cast<std::size_t>(levels_);
+  const auto chosen = keycodesFor(spare_, (distinct.size() + perKey - 1) / perKey, written_);
   // Writing over a key an earlier batch typed with: its character must have been read.
   if (std::any_of(chosen.begin(), chosen.end(), [&](KeyCode keycode) { return written_.count(keycode) > 0; })) settle();
 
-  std::map<char32_t, KeyCode> keycodes;
-  std::vector<std::pair<KeyCode, KeySym>> keys;
-  for (std::size_t i = 0; i < chosen.size(); ++i) {
-    keycodes[distinct[i]] = chosen[i];
-    keys.emplace_back(chosen[i], xkb_utf32_to_keysym(distinct[i]));
-    written_.insert(chosen[i]);
+  const auto placed = placeOnKeys(distinct, chosen, levels_);
+  std::map<KeyCode, KeyWrite> writes;
+  for (const auto& [character, key] : placed) {
+    auto& write = writes[key.keycode];
+    write.keycode = key.keycode;
+    const KeySym keysym = xkb_utf32_to_keysym(character);
+    if (key.shifted) {
+      write.second = keysym;
+    } else {
+      write.first = keysym;
+      // Alone on its key until a second character comes: on both levels.
+      if (write.second == NoSymbol) write.second = keysym;
+    }
+    written_.insert(key.keycode);
   }
+  std::vector<KeyWrite> keys;
+  for (const auto& [keycode, write] : writes) keys.push_back(write);
   if (!changeKeys(keys)) return {};
   lastChanges_ = 1;
-  return keycodes;
+  return placed;
 }
 
 // Writes every key in one XKB map change that spans them; the keys between them go along
-// unchanged. Each character gets two levels with the same keysym: clients that read the
-// core keymap would otherwise take a capital letter's lower case for the first level.
-// A keysym of NoSymbol empties the key again.
-bool SpareKeyMapping::changeKeys(const std::vector<std::pair<KeyCode, KeySym>>& keys) {
+// unchanged. Each key gets two levels, also when it carries one character (then on both):
+// clients that read the core keymap would otherwise take a capital letter's lower case for
+// the first level.
+bool SpareKeyMapping::changeKeys(const std::vector<KeyWrite>& keys) {
   if (keys.empty()) return true;
   XkbDescPtr keyboard = XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
   if (!keyboard) return false;
   XkbMapChangesRec changes{};
-  KeyCode lowest = keys.front().first, highest = keys.front().first;
+  KeyCode lowest = keys.front().keycode, highest = keys.front().keycode;
   bool changed = true;
-  for (const auto& [keycode, keysym] : keys) {
-    lowest = std::min(lowest, keycode);
-    highest = std::max(highest, keycode);
+  for (const auto& key : keys) {
+    lowest = std::min(lowest, key.keycode);
+    highest = std::max(highest, key.keycode);
     int twoLevels[XkbNumKbdGroups] = {XkbTwoLevelIndex};
-    const int groups = keysym == NoSymbol ? 0 : 1;
-    if (XkbChangeTypesOfKey(keyboard, keycode, groups, XkbGroup1Mask, twoLevels, &changes) != Success) {
+    const int groups = key.first == NoSymbol ? 0 : 1;
+    if (XkbChangeTypesOfKey(keyboard, key.keycode, groups, XkbGroup1Mask, twoLevels, &changes) != Success) {
       changed = false;
       break;
     }
-    if (groups) XkbKeySymsPtr(keyboard, keycode)[0] = XkbKeySymsPtr(keyboard, keycode)[1] = keysym;
+    if (groups) {
+      XkbKeySymsPtr(keyboard, key.keycode)[0] = key.first;
+      XkbKeySymsPtr(keyboard, key.keycode)[1] = key.second;
+    }
   }
   if (changed) {
     changes.changed |= XkbKeySymsMask;
@@ -184,8 +210,8 @@ bool SpareKeyMapping::changeKeys(const std::vector<std::pair<KeyCode, KeySym>>& 
 bool SpareKeyMapping::restore() {
   if (written_.empty()) return true;
   settle();
-  std::vector<std::pair<KeyCode, KeySym>> keys;
-  for (const auto keycode : written_) keys.emplace_back(keycode, NoSymbol);
+  std::vector<KeyWrite> keys;
+  for (const auto keycode : written_) keys.push_back({keycode, NoSymbol, NoSymbol});
   written_.clear();
   return changeKeys(keys);
 }

@@ -6,7 +6,8 @@
 // about twenty) are borrowed for that. Every change of the keymap is sent to every client,
 // and a window manager may spend tens of milliseconds on each, so the characters of one
 // request are written together in one XKB map change, and the keymap is put back in one
-// change at the end.
+// change at the end. Each spare key carries two characters, the second typed with Shift,
+// so that a text needs half as many keys, and half as many changes when it needs several.
 //
 // Restoring happens when the mapping is destroyed, and also when the process ends through
 // exit() (a failure of the tool, or a signal handler that ends through it) while the
@@ -34,9 +35,22 @@ struct SpareRun {
 // from `firstKeycode` on).
 std::vector<SpareRun> spareRuns(const KeySym* keysyms, int firstKeycode, int keycodes, int keysymsPerKeycode);
 
-// The spare keycodes to write `characters` characters into: those not `used` by an earlier
+// Where a character sits: its key, and whether it is the key's second level (typed with
+// Shift).
+struct KeyAtLevel {
+  KeyCode keycode = 0;
+  bool shifted = false;
+  bool operator==(const KeyAtLevel&) const = default;
+};
+
+// Characters put on `keycodes` in order, `levels` (1 or 2) to a key: the first on a key's
+// first level, the next on its second. Characters beyond what the keys hold are left out.
+std::map<char32_t, KeyAtLevel> placeOnKeys(const std::u32string& characters, const std::vector<KeyCode>& keycodes,
+                                           int levels);
+
+// The `keys` spare keycodes to write characters into: those not `used` by an earlier
 // batch first, lowest first, then the used ones (all of them when there are fewer).
-std::vector<KeyCode> keycodesFor(const std::vector<SpareRun>& spare, std::size_t characters,
+std::vector<KeyCode> keycodesFor(const std::vector<SpareRun>& spare, std::size_t keys,
                                  const std::set<KeyCode>& used = {});
 
 // Splits a text's characters, in typing order, into batches that each fit into `capacity`
@@ -46,7 +60,8 @@ std::vector<std::u32string> batchesInTypingOrder(const std::u32string& text, std
 
 class SpareKeyMapping {
  public:
-  // Reads the keymap's spare keycodes. `display` must outlive the mapping.
+  // Reads the keymap's spare keycodes. `display` must outlive the mapping. The second
+  // level of each key is used when the keymap has a Shift key to reach it.
   explicit SpareKeyMapping(Display* display);
   ~SpareKeyMapping();  // restores
   SpareKeyMapping(const SpareKeyMapping&) = delete;
@@ -56,11 +71,11 @@ class SpareKeyMapping {
   std::size_t capacity() const;
 
   // Writes the distinct `characters` (Unicode code points, at most capacity()) into spare
-  // keys and answers each character's keycode; empty when they do not fit or the server
+  // keys and answers each character's key and level; empty when they do not fit or the server
   // refuses. A batch takes keys no earlier batch used while there are any; before writing
   // over a used key it waits 50 ms, so that the apps read the keys typed with it first
   // (an app reads the keymap when it handles the change, not when the change was made).
-  std::map<char32_t, KeyCode> map(const std::u32string& characters);
+  std::map<char32_t, KeyAtLevel> map(const std::u32string& characters);
 
   // How many keymap changes the last map() made.
   int changesOfLastMap() const { return lastChanges_; }
@@ -71,10 +86,16 @@ class SpareKeyMapping {
 
  private:
   void settle();
-  bool changeKeys(const std::vector<std::pair<KeyCode, KeySym>>& keys);
+  // A key's keysyms on its two levels; NoSymbol on both empties it.
+  struct KeyWrite {
+    KeyCode keycode = 0;
+    KeySym first = NoSymbol, second = NoSymbol;
+  };
+  bool changeKeys(const std::vector<KeyWrite>& keys);
 
   Display* display_;
   std::vector<SpareRun> spare_;
+  int levels_ = 1;
   std::set<KeyCode> written_;  // to restore: they had no symbols
   int lastChanges_ = 0;
 };

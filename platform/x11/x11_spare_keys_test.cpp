@@ -26,6 +26,23 @@ TEST(X11SpareKeys, TheLowestSpareKeycodesAreTakenFirst) {
   EXPECT_EQ(keycodesFor(spare, 7, {9, 100}), (std::vector<KeyCode>{20, 21, 101, 102, 103, 104, 9}));
 }
 
+TEST(X11SpareKeys, CharactersGoTwoToAKeyTheSecondWithShift) {
+  const std::vector<KeyCode> keys = {9, 20, 21};
+  EXPECT_EQ(placeOnKeys(U"абвгд", keys, 2), (std::map<char32_t, KeyAtLevel>{{U'а', {9, false}},
+                                                                           {U'б', {9, true}},
+                                                                           {U'в', {20, false}},
+                                                                           {U'г', {20, true}},
+                                                                           {U'д', {21, false}}}));
+  // One level (no Shift key to reach a second): one character to a key.
+  EXPECT_EQ(placeOnKeys(U"абв", keys, 1),
+            (std::map<char32_t, KeyAtLevel>{{U'а', {9, false}}, {U'б', {20, false}}, {U'в', {21, false}}}));
+  // No more than the keys hold.
+  EXPECT_EQ(placeOnKeys(U"абвгдеж", keys, 2).size(), 6u);
+  EXPECT_EQ(placeOnKeys(U"абвгдеж", keys, 1).size(), 3u);
+  EXPECT_TRUE(placeOnKeys(U"аб", {}, 2).empty());
+  EXPECT_TRUE(placeOnKeys(U"", keys, 2).empty());
+}
+
 struct BatchCase {
   std::u32string text;
   std::size_t capacity;

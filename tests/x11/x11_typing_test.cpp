@@ -7,9 +7,9 @@
 
 #include "tests/x11/keyboard/keyboard_session.h"
 #include "tests/x11/x_programs.h"
+#include "tests/x11/x_tool_devices.h"
 
 #include <X11/XKBlib.h>
-#include <X11/extensions/XInput2.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -81,15 +81,6 @@ void expectSuccess(const Result& result) {
   EXPECT_EQ(result.lines, std::vector<json>{json({{"ok", true}})}) << result.out << result.err;
 }
 
-// The tool's devices still on the server.
-int toolDeviceCount(Display* dpy) {
-  int count = 0, tools = 0;
-  XIDeviceInfo* devices = XIQueryDevice(dpy, XIAllDevices, &count);
-  for (int i = 0; i < count; ++i) tools += std::string(devices[i].name).rfind("quillaven-helper", 0) == 0;
-  XIFreeDeviceInfo(devices);
-  return tools;
-}
-
 Window personsFocus(Display* dpy) {
   Window focus = 0;
   int revert = 0;
@@ -97,8 +88,8 @@ Window personsFocus(Display* dpy) {
   return focus;
 }
 
-// More distinct characters that no U.S. or German key types than a default keymap has
-// spare keys, so they go in several batches.
+// More distinct characters that no U.S. or German key types than the spare keys of a
+// default keymap hold (two to a key), so they go in several batches.
 const std::string MANY_CHARACTERS = "абвгдеёжзийклмнопрстуфхцчшщъыьэюя ぁあぃいぅうぇえぉおかがきぎく\n";
 
 TEST(X11Typing, TextArrivesExactlyOnTheUsAndGermanLayouts) {
@@ -114,6 +105,9 @@ TEST(X11Typing, TextArrivesExactlyOnTheUsAndGermanLayouts) {
       {"de", "Grüße 10€ @ {[]} ^ ` ´ éâÉ Привет 日本語 😀 →∑\n"},
       {"us", "Grüße 10€ éâÉ Привет 日本語 😀 →∑ e\u0301\n"},
       {"us", MANY_CHARACTERS},
+      // Two characters to a spare key, the second with Shift: a capital on the first level
+      // and its small letter on the second arrive as they are, not case-converted.
+      {"us", "ЖжяЯ ÑñÅ\n"},
       // The person in the second group: the tool's keyboard still types in the first.
       {"us,ru", "Привет, hello\n", 1},
   };
@@ -155,6 +149,7 @@ TEST(X11Typing, KeysCarryTheirOwnModifiersWhileThePersonHoldsShift) {
       keyRequest("ShortcutTarget", "f", {"shift down"}),
       keyRequest("ShortcutTarget", "g"),
       keyRequest("ShortcutTarget", "e", {"option down"}),  // no third level on U.S. keys: e
+      typeRequest("ShortcutTarget", "жЖ日本"),              // spare keys' first and second levels
       keyRequest("ShortcutTarget", 36),                    // Return
   };
   for (const auto& request : requests) {
@@ -163,7 +158,7 @@ TEST(X11Typing, KeysCarryTheirOwnModifiersWhileThePersonHoldsShift) {
   }
   EXPECT_EQ(session.run({"xdotool", "keyup", "shift"}), 0);
   EXPECT_TRUE(eventually([&] { return !terminal.text().empty(); }));
-  EXPECT_EQ(terminal.text(), "deFge\n");
+  EXPECT_EQ(terminal.text(), "deFgeжЖ日本\n");
 }
 
 // The person brings another app to the front half way: the tool stops with "app_changed",

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/x11/x_programs.h"
+#include "tests/x11/x_tool_devices.h"
 
-#include <X11/extensions/XInput2.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,15 +30,6 @@ std::vector<std::string> xdotool(std::vector<std::string> actions) {
 
 const std::vector<std::string> TAP = {"keydown", "shift", "keydown", "alt", "sleep", "0.12", "keyup", "alt",
                                       "keyup", "shift"};
-
-// The tool's input devices on the server (its second master and their slaves).
-int toolDevices(Display* dpy) {
-  int count = 0, tools = 0;
-  XIDeviceInfo* devices = XIQueryDevice(dpy, XIAllDevices, &count);
-  for (int i = 0; i < count; ++i) tools += std::string(devices[i].name).rfind("quillaven-helper", 0) == 0;
-  XIFreeDeviceInfo(devices);
-  return tools;
-}
 
 bool waitUntil(const std::function<bool()>& ready, double seconds = 30) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -128,9 +119,9 @@ TEST(X11Watcher, TheToolsOwnTypingIsNotThePersonsInput) {
   typist.write(request.dump());
   typist.closeInput();
   // Its devices are there from its first stroke until it ends: the tap falls inside the typing.
-  ASSERT_TRUE(waitUntil([&] { return toolDevices(session.dpy()) > 0; })) << "the tool never started typing";
+  ASSERT_TRUE(waitUntil([&] { return toolDeviceCount(session.dpy()) > 0; })) << "the tool never started typing";
   ASSERT_EQ(session.run(xdotool(TAP)), 0);
-  ASSERT_GT(toolDevices(session.dpy()), 0) << "the typing ended before the tap; make the text longer";
+  ASSERT_GT(toolDeviceCount(session.dpy()), 0) << "the typing ended before the tap; make the text longer";
   const auto line = watcher.process.nextLine(5);
   ASSERT_TRUE(line);
   EXPECT_EQ((*line)["type"], "chord");

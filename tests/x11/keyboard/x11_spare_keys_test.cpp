@@ -3,11 +3,14 @@
 #include "tests/x11/keyboard/keyboard_session.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -38,10 +41,26 @@ bool waitForFile(const std::string& path, const std::string& expected, double se
   return fileText(path) == expected;
 }
 
-void tap(Display* dpy, KeyCode key) {
+void tap(Display* dpy, KeyCode key, bool shifted = false) {
+  const KeyCode shift = XKeysymToKeycode(dpy, XK_Shift_L);
+  if (shifted) XTestFakeKeyEvent(dpy, shift, True, 0);
   XTestFakeKeyEvent(dpy, key, True, 0);
   XTestFakeKeyEvent(dpy, key, False, 0);
+  if (shifted) XTestFakeKeyEvent(dpy, shift, False, 0);
   XFlush(dpy);
+}
+
+void tap(Display* dpy, const platform::x11::KeyAtLevel& key) { tap(dpy, key.keycode, key.shifted); }
+
+// Keycodes without any symbol: the spare keys a keymap offers.
+std::size_t emptyKeycodes(const std::vector<KeySym>& keymap, Display* dpy) {
+  int minKeycode = 0, maxKeycode = 0;
+  XDisplayKeycodes(dpy, &minKeycode, &maxKeycode);
+  const std::size_t perKeycode = keymap.size() / static_cast<std::size_t>(maxKeycode - minKeycode + 1);
+  std::size_t empty = 0;
+  for (std::size_t at = 0; at < keymap.size(); at += perKeycode)
+    empty += std::all_of(keymap.begin() + at, keymap.begin() + at + perKeycode, [](KeySym k) { return k == NoSymbol; });
+  return empty;
 }
 
 std::string utf8(const std::u32string& text) {
@@ -97,7 +116,7 @@ class X11SpareKeys : public testing::Test {
     ASSERT_EQ(access(file_.c_str(), F_OK), 0);
   }
 
-  void typeMapped(const std::u32string& text, const std::map<char32_t, KeyCode>& keys) {
+  void typeMapped(const std::u32string& text, const std::map<char32_t, platform::x11::KeyAtLevel>& keys) {
     for (const char32_t c : text) {
       const auto key = keys.find(c);
       ASSERT_NE(key, keys.end());
@@ -116,10 +135,15 @@ TEST_F(X11SpareKeys, TypesCyrillicJapaneseAndSymbolsAndRestoresTheKeymap) {
   const std::u32string text = U"Привет, 日本語! €✓→";
   {
     SpareKeyMapping spare(dpy_);
+    // Two characters to each key without symbols.
+    EXPECT_EQ(spare.capacity(), 2 * emptyKeycodes(before, dpy_));
     ASSERT_GE(spare.capacity(), 15u);
     const auto keys = spare.map(text);
     ASSERT_FALSE(keys.empty());
     EXPECT_EQ(keys.size(), 15u);  // distinct characters, each once
+    std::set<KeyCode> keycodes;
+    for (const auto& [character, key] : keys) keycodes.insert(key.keycode);
+    EXPECT_EQ(keycodes.size(), 8u);  // the last one alone on its key
     // The default keymap's spare keys lie apart; all are written in one change.
     EXPECT_EQ(spare.changesOfLastMap(), 1);
     EXPECT_NE(keymapOf(dpy_), before);
