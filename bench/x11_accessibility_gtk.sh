@@ -9,46 +9,11 @@
 # bench/x11_accessibility_gtk.sh [runs]. Prints medians in ms.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=scripts/x11-session.sh
-source "$root/scripts/x11-session.sh"
-helper=${HELPER:-$root/build-x11/quillaven-helper}
-calls=${CALLS:-$root/build-x11-bench/bench/x11_accessibility_bench}
 fixtures=$root/tests/x11/fixtures
 runs=${1:-20}
 presses=${PRESSES:-5}
-dir=$(mktemp -d)
-pids=()
-bus_pid=
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-
-start_x_session "$dir" 1600x1000
-{ read -r DBUS_SESSION_BUS_ADDRESS; read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-export DBUS_SESSION_BUS_ADDRESS
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-pids+=($!)
-until xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix:; do sleep 0.05; done
-a11y=$(xprop -root AT_SPI_BUS | sed 's/.*= "\(.*\)"/\1/')
-
-apps_on_bus() {
-  gdbus call --address "$a11y" --dest org.a11y.atspi.Registry --object-path /org/a11y/atspi/accessible/root \
-    --method org.a11y.atspi.Accessible.GetChildren 2>/dev/null | grep -o "/org/a11y/atspi/accessible/root'" | wc -l
-}
-wait_for_apps() { until [ "$(apps_on_bus)" -ge "$1" ]; do sleep 0.05; done; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-now_ns() { date +%s%N; }
-timed() {
-  local start end
-  start=$(now_ns)
-  echo "$2" | "$helper" "$1" | tail -1 > "$dir/line"
-  end=$(now_ns)
-  echo $(((end - start) / 1000)) | awk '{ printf "%.2f\n", $1 / 1000 }'
-}
-report() { echo "  $1: median $(median < "$2") ms ($3 runs); last answer $(cut -c1-160 "$dir/line")"; }
+# shellcheck source=bench/x11_accessibility_session.sh
+source "$root/bench/x11_accessibility_session.sh"
 capture() {
   echo "{\"display\":{\"x\":0,\"y\":0,\"width\":1600,\"height\":1000},\"bundleId\":\"$1\",\"maxEdge\":200,\"background\":${2:-false}}"
 }
@@ -75,28 +40,23 @@ pids+=($!)
 xdotool search --sync --onlyvisible --name '^Dialog$' >/dev/null
 wait_for_apps 1
 for _ in $(seq "$runs"); do timed --computer-capture "$(capture org.quillaven.Windows)"; done > "$dir/choice"
-report "--computer-capture GTK 3 dialog over its main window (200 px image)" "$dir/choice" "$runs"
+report "--computer-capture GTK 3 dialog over its main window (200 px image)" "$dir/choice"
 
 read -r pid window x y width height < <(gtk4_window 2)
 pids+=($pid)
 finish_x=$((x + width / 2)) finish_y=$((y + height / 4))
-if [ -x "$calls" ]; then
-  echo "Accessibility calls on the GTK 4 window (median of ${REPETITIONS:-10}):"
-  QH_BENCH_PID=$pid QH_BENCH_X=$finish_x QH_BENCH_Y=$finish_y QH_BENCH_ENTRY_PID=$pid "$calls" \
-    --benchmark_repetitions="${REPETITIONS:-10}" --benchmark_report_aggregates_only=true 2>/dev/null |
-    grep -E '_median' | awk '{ printf "  %-45s %s %s\n", $1, $2, $3 }'
-fi
+call_costs "$pid" "$finish_x" "$finish_y" "$pid" " on the GTK 4 window"
 
 echo "Whole tools on the GTK 4 window:"
 for _ in $(seq "$runs"); do timed --computer-point "{\"x\":$finish_x,\"y\":$finish_y}"; done > "$dir/point"
-report "--computer-point on the button" "$dir/point" "$runs"
+report "--computer-point on the button" "$dir/point"
 
 xterm -geometry 220x64+0+0 -e sleep 600 &
 pids+=($!)
 xdotool search --sync --onlyvisible --class XTerm >/dev/null
 text='{"type":"type","targetBundleId":"org.quillaven.Four","text":"Grüße","background":true}'
 for _ in $(seq "$runs"); do timed --computer-input "$text"; done > "$dir/text"
-report "--computer-input background text behind a window" "$dir/text" "$runs"
+report "--computer-input background text behind a window" "$dir/text"
 # Each press ends its app: the next one is the second app on the bus again.
 gone_from_bus() { until [ "$(apps_on_bus)" -le 1 ]; do sleep 0.05; done; }
 kill "$pid"
