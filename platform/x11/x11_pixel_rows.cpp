@@ -6,6 +6,10 @@
 
 #include "capture/parallel_parts.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qh::platform::x11 {
 namespace {
 
@@ -27,11 +31,28 @@ bool blueGreenRedInMemory(const PixelRows& pixels) {
          pixels.blueMask == 0x0000ff;
 }
 
+inline std::uint32_t rgbaFromBlueGreenRed(std::uint32_t pixel) {
+  return 0xff000000u | (pixel & 0x00ff00u) | (pixel >> 16 & 0xffu) | (pixel & 0xffu) << 16;
+}
+
 void convertBlueGreenRedRow(const unsigned char* in, int width, std::uint8_t* out) {
-  for (int x = 0; x < width; ++x) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time: the same swap of red and blue, in 32-bit lanes.
+  const __m128i low = _mm_set1_epi32(0xff), green = _mm_set1_epi32(0x00ff00);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  for (; x + 4 <= width; x += 4) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + static_cast<std::size_t>(x) * 4));
+    const __m128i red = _mm_and_si128(_mm_srli_epi32(pixels, 16), low);
+    const __m128i blue = _mm_slli_epi32(_mm_and_si128(pixels, low), 16);
+    const __m128i rgba = _mm_or_si128(_mm_or_si128(red, blue), _mm_or_si128(_mm_and_si128(pixels, green), opaque));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<std::size_t>(x) * 4), rgba);
+  }
+#endif
+  for (; x < width; ++x) {
     std::uint32_t pixel;
     std::memcpy(&pixel, in + static_cast<std::size_t>(x) * 4, 4);
-    const std::uint32_t rgba = 0xff000000u | (pixel & 0x00ff00u) | (pixel >> 16 & 0xffu) | (pixel & 0xffu) << 16;
+    const std::uint32_t rgba = rgbaFromBlueGreenRed(pixel);
     std::memcpy(out + static_cast<std::size_t>(x) * 4, &rgba, 4);
   }
 }
@@ -59,7 +80,8 @@ void overRowsInParallel(int first, int end, long bytes, const RowsOf& rowsOf) {
   if (rows <= 0) return;
   const int parts = std::min(partsFor(bytes, SMALLEST_PART_BYTES), rows);
   runInParallel(parts, [&](int part) {
-    rowsOf(first + static_cast<int>(partStart(rows, parts, part)), first + static_cast<int>(partStart(rows, parts, part + 1)));
+    rowsOf(first + static_cast<int>(partStart(rows, parts, part)),
+           first + static_cast<int>(partStart(rows, parts, part + 1)));
   });
 }
 
@@ -73,7 +95,8 @@ void convertRows(const PixelRows& pixels, int first, int end, std::uint8_t* out)
   }
   const Shifts shifts{std::countr_zero(pixels.redMask), std::countr_zero(pixels.greenMask),
                       std::countr_zero(pixels.blueMask)};
-  for (int y = first; y < end; ++y, out += rowBytes) convertMaskedRow(rowStart(pixels, y), pixels.width, pixels, shifts, out);
+  for (int y = first; y < end; ++y, out += rowBytes)
+    convertMaskedRow(rowStart(pixels, y), pixels.width, pixels, shifts, out);
 }
 
 PictureFromRows::PictureFromRows(int sourceWidth, int sourceHeight, int width, int height)
@@ -98,8 +121,7 @@ void PictureFromRows::fill(const PixelRows& rows, int firstRow, int targetFirst,
     });
     return;
   }
-  overRowsInParallel(targetFirst, targetEnd, bytes,
-                     [&](int first, int end) { scaleBand(rows, firstRow, first, end); });
+  overRowsInParallel(targetFirst, targetEnd, bytes, [&](int first, int end) { scaleBand(rows, firstRow, first, end); });
 }
 
 // Target rows [targetFirst, targetEnd), a few at a time: their source rows converted into

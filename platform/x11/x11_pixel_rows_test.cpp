@@ -1,7 +1,7 @@
 // GoogleTest comes before the X headers, whose macros (None, Bool) would clash with it.
-#include <gtest/gtest.h>
-
 #include "platform/x11/x11_pixel_rows.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
@@ -39,7 +39,8 @@ std::vector<std::uint8_t> expectedRgba(const PixelRows& rows) {
     for (int x = 0; x < rows.width; ++x) {
       std::uint32_t pixel;
       std::memcpy(&pixel, rows.data + y * rows.bytesPerLine + x * 4, 4);
-      out.insert(out.end(), {channel(pixel, rows.redMask), channel(pixel, rows.greenMask), channel(pixel, rows.blueMask), 255});
+      out.insert(out.end(),
+                 {channel(pixel, rows.redMask), channel(pixel, rows.greenMask), channel(pixel, rows.blueMask), 255});
     }
   }
   return out;
@@ -66,10 +67,11 @@ TEST(X11PixelRows, EveryLayoutAndSizeGivesTheMaskedChannels) {
     int width, height, bytesPerLine;
     unsigned long red, green, blue;
   };
-  for (const Case& c : {Case{5, 3, 20, 0xff0000, 0x00ff00, 0x0000ff}, Case{5, 3, 24, 0xff0000, 0x00ff00, 0x0000ff},
-                        Case{1456, 819, 1456 * 4, 0xff0000, 0x00ff00, 0x0000ff},
-                        Case{1456, 819, 1460 * 4, 0x0000ff, 0x00ff00, 0xff0000},
-                        Case{7, 9, 28, 0xff000000, 0x00ff0000, 0x0000ff00}, Case{3, 2, 16, 0x3ff00000, 0x000ffc00, 0x000003ff}}) {
+  for (const Case& c :
+       {Case{5, 3, 20, 0xff0000, 0x00ff00, 0x0000ff}, Case{5, 3, 24, 0xff0000, 0x00ff00, 0x0000ff},
+        Case{1456, 819, 1456 * 4, 0xff0000, 0x00ff00, 0x0000ff}, Case{1455, 4, 1456 * 4, 0xff0000, 0x00ff00, 0x0000ff},
+        Case{1456, 819, 1460 * 4, 0x0000ff, 0x00ff00, 0xff0000}, Case{7, 9, 28, 0xff000000, 0x00ff0000, 0x0000ff00},
+        Case{3, 2, 16, 0x3ff00000, 0x000ffc00, 0x000003ff}}) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " pitch " << c.bytesPerLine << " red " << std::hex
                                     << c.red);
     const auto server = serverImage(c.width, c.height, c.bytesPerLine, c.red, c.green, c.blue);

@@ -17,8 +17,8 @@ SharedStrip::SharedStrip(Display* dpy, Visual* visual, int depth, int width, int
   image_ = XShmCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &segment_,
                            static_cast<unsigned>(width), static_cast<unsigned>(rows));
   if (!image_ || image_->bits_per_pixel != 32) return;
-  segment_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(rows),
-                          IPC_CREAT | 0600);
+  segment_.shmid = shmget(
+      IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(rows), IPC_CREAT | 0600);
   if (segment_.shmid < 0) return;
   segment_.shmaddr = image_->data = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
   shmctl(segment_.shmid, IPC_RMID, nullptr);  // freed once both sides detach
@@ -44,8 +44,13 @@ std::optional<PixelRows> SharedStrip::read(Window window, int first, int count) 
   const bool read = XShmGetImage(dpy_, window, image_, 0, first, AllPlanes);
   image_->height = rows_;
   if (!read) return std::nullopt;
-  return PixelRows{reinterpret_cast<const unsigned char*>(image_->data), image_->width, count, image_->bytes_per_line,
-                   image_->red_mask, image_->green_mask, image_->blue_mask};
+  return PixelRows{reinterpret_cast<const unsigned char*>(image_->data),
+                   image_->width,
+                   count,
+                   image_->bytes_per_line,
+                   image_->red_mask,
+                   image_->green_mask,
+                   image_->blue_mask};
 }
 
 }  // namespace qh::platform::x11
