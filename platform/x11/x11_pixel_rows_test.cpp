@@ -1,4 +1,3 @@
-// GoogleTest comes before the X headers, whose macros (None, Bool) would clash with it.
 #include "platform/x11/x11_pixel_rows.h"
 
 #include <gtest/gtest.h>

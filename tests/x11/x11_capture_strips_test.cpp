@@ -2,15 +2,16 @@
 // size and reduced, whether read from the screen or, covered, from off-screen storage.
 // The window's pixels are a pattern the test knows, painted by the server itself (the
 // window's background), so the capture must equal it exactly.
-#include <X11/Xutil.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <bit>
 
 #include "capture/image_scale.h"
 #include "tests/png_pixels.h"
 #include "tests/x11/x_programs.h"
+
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <bit>
 
 namespace qh::test {
 namespace {
@@ -95,6 +96,7 @@ void expectEveryScale(const XSession& session, const Image& expected, bool backg
   for (const int maxEdge : {1456, 700, 999, 333}) {
     SCOPED_TRACE(testing::Message() << "maxEdge " << maxEdge << (background ? ", covered" : ""));
     const Pixels shot = capturedPixels(session, maxEdge, background);
+    ASSERT_GT(shot.width, 0);
     const Image reference = maxEdge >= WIDTH ? expected : scaleByArea(expected, shot.width, shot.height);
     ASSERT_EQ(shot.width, maxEdge >= WIDTH ? WIDTH : maxEdge);
     ASSERT_EQ(shot.height, reference.height);
