@@ -3,7 +3,9 @@
 # zenity), each side by side in one run with scrot saving the same area: first the window
 # alone in front, then covered by another window (the tool captures in the background and
 # waits for the app's repaint; scrot gets the cover). bench/x11_capture.sh [runs]
-# Prints the median wall time and the median CPU time (user + system) of each, in ms.
+# Prints the median wall time, CPU time (user + system) and minor page faults of each.
+# A before and after, alternating run by run with the others so that the machine's load
+# falls on all alike: COMPARE_HELPER=/path/to/other/quillaven-helper (its module beside it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/x11-session.sh
@@ -17,41 +19,51 @@ trap cleanup EXIT
 
 start_x_session "$dir" 1600x1000
 
-# Wall time and CPU time (user + system, from the process's resource usage) of `runs` runs,
-# the command started from one Python process so that its own start-up is not counted; the
-# environment's INPUT, if any, is the command's standard input.
-measure() {  # prints "wall_ms cpu_ms" per run
-  python3 - "$runs" "$@" <<'PY'
+# Wall time, CPU time (user + system, from the process's resource usage) and minor faults of
+# `runs` runs of each command, the commands taking turns, started from one Python process
+# so that its own start-up is not counted. Each command is one argument, split at spaces;
+# the environment's INPUT, if any, is every command's standard input. Writes the figures
+# of command i, one run a line, to "$dir/measured.i".
+measure() {
+  python3 - "$runs" "$dir/measured" "$@" <<'PY'
 import os, subprocess, sys, time
-runs, command = int(sys.argv[1]), sys.argv[2:]
+runs, out, commands = int(sys.argv[1]), sys.argv[2], [c.split(" ") for c in sys.argv[3:]]
 data = (os.environ["INPUT"] + "\n").encode() if "INPUT" in os.environ else b""
+files = [open(f"{out}.{i}", "w") for i in range(len(commands))]
 for _ in range(runs):
-    start = time.perf_counter()
-    child = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
-    child.stdin.write(data)
-    child.stdin.close()
-    _, _, usage = os.wait4(child.pid, 0)
-    wall = time.perf_counter() - start
-    print(f"{wall * 1000:.2f} {(usage.ru_utime + usage.ru_stime) * 1000:.2f}")
+    for command, file in zip(commands, files):
+        start = time.perf_counter()
+        child = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
+        child.stdin.write(data)
+        child.stdin.close()
+        _, _, usage = os.wait4(child.pid, 0)
+        wall = time.perf_counter() - start
+        print(f"{wall * 1000:.2f} {(usage.ru_utime + usage.ru_stime) * 1000:.2f} {usage.ru_minflt}", file=file)
 PY
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 report() {
-  echo "  $1: median wall $(cut -d' ' -f1 "$2" | median) ms, median CPU $(cut -d' ' -f2 "$2" | median) ms ($runs runs)"
+  echo "  $1: median wall $(cut -d' ' -f1 "$2" | median) ms, CPU $(cut -d' ' -f2 "$2" | median) ms," \
+    "minor faults $(cut -d' ' -f3 "$2" | median) ($runs runs)"
 }
 
-# Measures the tool and scrot in turns on the window of `class`, `background` as in the request.
+# Measures the tool (and the other build, if any) and scrot in turns on the window of
+# `class`, `background` as in the request.
 side_by_side() {
   local class=$1 background=$2 window
   window=$(xdotool search --onlyvisible --class "$class" | head -1)
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  echo "$class ${WIDTH}x${HEIGHT} at ${X},${Y}, background $background"
+  echo "$class ${WIDTH}x${HEIGHT} at ${X},${Y}, background $background, load average $(cut -d' ' -f1 /proc/loadavg)"
   local request="{\"display\":{\"x\":0,\"y\":0,\"width\":1600,\"height\":1000},\"bundleId\":\"$class\",\"maxEdge\":1456,\"background\":$background}"
-  echo "$request" | "$helper" --computer-capture | grep -q '"ok":true' || { echo "  capture failed"; return 1; }
-  INPUT="$request" measure "$helper" --computer-capture > "$dir/helper"
-  measure scrot -o -a "$X,$Y,$WIDTH,$HEIGHT" "$dir/scrot.png" > "$dir/scrot"
-  report "quillaven-helper --computer-capture" "$dir/helper"
-  report "scrot -a (same area)" "$dir/scrot"
+  local helpers=("$helper")
+  [ -n "${COMPARE_HELPER:-}" ] && helpers+=("$COMPARE_HELPER")
+  for tool in "${helpers[@]}"; do
+    echo "$request" | "$tool" --computer-capture | grep -q '"ok":true' || { echo "  $tool: capture failed"; return 1; }
+  done
+  INPUT="$request" measure "${helpers[@]/%/ --computer-capture}" "scrot -o -a $X,$Y,$WIDTH,$HEIGHT $dir/scrot.png"
+  report "quillaven-helper --computer-capture" "$dir/measured.0"
+  [ -n "${COMPARE_HELPER:-}" ] && report "the other build ($COMPARE_HELPER)" "$dir/measured.1"
+  report "scrot -a (same area)" "$dir/measured.${#helpers[@]}"
 }
 
 # Runs `class`'s program, measures it alone and covered, and ends it.

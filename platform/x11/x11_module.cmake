@@ -31,3 +31,5 @@ target_link_options(quillaven-helper PRIVATE -Wl,--as-needed "LINKER:--export-dy
 add_dependencies(quillaven-helper quillaven-helper-x11)
 install(TARGETS quillaven-helper RUNTIME DESTINATION bin)
 install(TARGETS quillaven-helper-x11 LIBRARY DESTINATION bin)
+# Const member functions mangle as "NK2qh…", which the pattern above does not match.
+target_link_options(quillaven-helper PRIVATE "LINKER:--export-dynamic-symbol=*NK2qh*")

@@ -4,7 +4,6 @@
 // come on a thread of their own after the call has returned, as the tool expects.
 #include <thread>
 
-#include "capture/image_scale.h"
 #include "platform/screen_capture.h"
 #include "platform/system.h"
 #include "platform/x11/x11_display.h"
@@ -37,11 +36,9 @@ std::optional<ShareableContent> currentContent(bool excludeDesktopWindows, bool 
 std::optional<Image> windowPicture(Window window, int width, int height) {
   Display* dpy = x11::openPrivateDisplay();
   if (!dpy) return std::nullopt;
-  auto image = x11::windowPixels(dpy, window);
+  auto image = x11::windowPicture(dpy, window, {width, height});
   XCloseDisplay(dpy);
-  if (!image || width <= 0 || height <= 0) return std::nullopt;
-  if (image->width == width && image->height == height) return image;
-  return scaleByArea(*image, width, height);
+  return image;
 }
 
 class X11ScreenCapture final : public ScreenCapture {

@@ -1,19 +1,17 @@
 #include "platform/x11/x11_window_pixels.h"
 
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
-#include <bit>
+#include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <string>
 
+#include "platform/x11/x11_pixel_rows.h"
 #include "platform/x11/x11_properties.h"
+#include "platform/x11/x11_shared_strip.h"
 #include "platform/x11/x11_window_cover.h"
 
 namespace qh::platform::x11 {
@@ -75,71 +73,63 @@ void redirectAndAwaitRepaint(Display* dpy, Window window) {
   XDamageDestroy(dpy, damage);
 }
 
-Image convert(const XImage& image) {
-  return rgbaFromPixels(reinterpret_cast<const unsigned char*>(image.data), image.width, image.height,
-                        image.bytes_per_line, image.red_mask, image.green_mask, image.blue_mask);
+// About this many bytes of pixels are read at a time through shared memory.
+constexpr int STRIP_BYTES = 512 * 1024;
+
+// Rows per strip: about STRIP_BYTES, and at least as many as any one target row needs.
+int stripRows(const XWindowAttributes& attributes, PictureSize size) {
+  const int oneTargetRow = (attributes.height + size.height - 1) / size.height + 1;
+  return std::clamp(std::max(STRIP_BYTES / (attributes.width * 4), oneTargetRow), 1, attributes.height);
 }
 
-bool usableFormat(const XImage* image) { return image && image->bits_per_pixel == 32; }
-
-std::optional<Image> readThroughSharedMemory(Display* dpy, Window window, const XWindowAttributes& attributes) {
-  XShmSegmentInfo segment{};
-  XImage* image = XShmCreateImage(dpy, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, nullptr,
-                                  &segment, static_cast<unsigned>(attributes.width),
-                                  static_cast<unsigned>(attributes.height));
-  if (!usableFormat(image)) {
-    if (image) XDestroyImage(image);
-    return std::nullopt;
+// The end of the longest run of target rows from `first` on whose source rows fit in a
+// strip of `rows` rows; at least one target row.
+int targetRowsEnd(const PictureFromRows& picture, int first, int height, int rows) {
+  int end = first + 1;
+  while (end < height) {
+    const auto [sourceFirst, sourceEnd] = picture.sourceRows(first, end + 1);
+    if (sourceEnd - sourceFirst > rows) break;
+    ++end;
   }
-  std::optional<Image> result;
-  segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
-  if (segment.shmid >= 0) {
-    segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
-    shmctl(segment.shmid, IPC_RMID, nullptr);  // freed once both sides detach
-    if (segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(dpy, &segment)) {
-      if (XShmGetImage(dpy, window, image, 0, 0, AllPlanes)) result = convert(*image);
-      XShmDetach(dpy, &segment);
-      XSync(dpy, False);
-    }
-    if (segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(segment.shmaddr);
-  }
-  image->data = nullptr;
-  XDestroyImage(image);
-  return result;
+  return end;
 }
 
-std::optional<Image> readThroughRequest(Display* dpy, Window window, const XWindowAttributes& attributes) {
+// The picture built strip by strip: each strip holds the source rows of a run of target
+// rows, which are converted (and reduced) from it before the next strip is read.
+std::optional<Image> readThroughSharedMemory(Display* dpy, Window window, const XWindowAttributes& attributes,
+                                             PictureSize size) {
+  SharedStrip strip(dpy, attributes.visual, attributes.depth, attributes.width, stripRows(attributes, size));
+  if (!strip.usable()) return std::nullopt;
+  PictureFromRows picture(attributes.width, attributes.height, size.width, size.height);
+  for (int first = 0; first < size.height;) {
+    const int end = targetRowsEnd(picture, first, size.height, strip.rows());
+    const auto [sourceFirst, sourceEnd] = picture.sourceRows(first, end);
+    const auto rows = strip.read(window, sourceFirst, sourceEnd - sourceFirst);
+    if (!rows) return std::nullopt;
+    picture.fill(*rows, sourceFirst, first, end);
+    first = end;
+  }
+  return picture.take();
+}
+
+std::optional<Image> readThroughRequest(Display* dpy, Window window, const XWindowAttributes& attributes,
+                                        PictureSize size) {
   XImage* image = XGetImage(dpy, window, 0, 0, static_cast<unsigned>(attributes.width),
                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   std::optional<Image> result;
-  if (usableFormat(image)) result = convert(*image);
+  if (image && image->bits_per_pixel == 32) {
+    const PixelRows rows{reinterpret_cast<const unsigned char*>(image->data), image->width, image->height,
+                         image->bytes_per_line, image->red_mask, image->green_mask, image->blue_mask};
+    result = scaledFromPixels(rows, size.width, size.height);
+  }
   if (image) XDestroyImage(image);
   return result;
 }
 
 }  // namespace
 
-Image rgbaFromPixels(const unsigned char* data, int width, int height, int bytesPerLine, unsigned long redMask,
-                     unsigned long greenMask, unsigned long blueMask) {
-  Image out = Image::blank(width, height);
-  const int redShift = std::countr_zero(redMask), greenShift = std::countr_zero(greenMask),
-            blueShift = std::countr_zero(blueMask);
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* in = data + static_cast<std::size_t>(y) * static_cast<std::size_t>(bytesPerLine);
-    std::uint8_t* row = out.row(y);
-    for (int x = 0; x < width; ++x) {
-      std::uint32_t pixel;
-      std::memcpy(&pixel, in + static_cast<std::size_t>(x) * 4, 4);
-      row[x * 4 + 0] = static_cast<std::uint8_t>((pixel & redMask) >> redShift);
-      row[x * 4 + 1] = static_cast<std::uint8_t>((pixel & greenMask) >> greenShift);
-      row[x * 4 + 2] = static_cast<std::uint8_t>((pixel & blueMask) >> blueShift);
-      row[x * 4 + 3] = 255;
-    }
-  }
-  return out;
-}
-
-std::optional<Image> windowPixels(Display* dpy, Window window) {
+std::optional<Image> windowPicture(Display* dpy, Window window, PictureSize size) {
+  if (size.width <= 0 || size.height <= 0) return std::nullopt;
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(dpy, window, &attributes) || attributes.map_state != IsViewable) return std::nullopt;
   if (attributes.width <= 0 || attributes.height <= 0) return std::nullopt;
@@ -150,9 +140,9 @@ std::optional<Image> windowPixels(Display* dpy, Window window) {
   // the server's error, and no picture.
   if (!XGetWindowAttributes(dpy, window, &attributes) || attributes.map_state != IsViewable) return std::nullopt;
   if (XShmQueryExtension(dpy)) {
-    if (auto image = readThroughSharedMemory(dpy, window, attributes)) return image;
+    if (auto image = readThroughSharedMemory(dpy, window, attributes, size)) return image;
   }
-  return readThroughRequest(dpy, window, attributes);
+  return readThroughRequest(dpy, window, attributes, size);
 }
 
 }  // namespace qh::platform::x11

@@ -12,13 +12,13 @@
 
 namespace qh::platform::x11 {
 
-// Opaque RGBA at the window's own size; absent when the window is not viewable (unmapped,
-// minimised) or gone, so that no black picture is ever handed out.
-std::optional<Image> windowPixels(Display* dpy, Window window);
+struct PictureSize {
+  int width = 0, height = 0;
+};
 
-// Pixels of an X image in memory to RGBA: rows of `bytesPerLine` bytes, 32 bits per pixel
-// in the byte order of this machine, colour channels at `redMask`, `greenMask`, `blueMask`.
-Image rgbaFromPixels(const unsigned char* data, int width, int height, int bytesPerLine, unsigned long redMask,
-                     unsigned long greenMask, unsigned long blueMask);
+// The window's pixels as opaque RGBA, reduced or enlarged to `size` as they are converted;
+// absent when the window is not viewable (unmapped, minimised) or gone, so that no black
+// picture is ever handed out.
+std::optional<Image> windowPicture(Display* dpy, Window window, PictureSize size);
 
 }  // namespace qh::platform::x11

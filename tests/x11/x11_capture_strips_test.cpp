@@ -1,0 +1,130 @@
+// A large window captured through strips of shared memory: every row in its place, at full
+// size and reduced, whether read from the screen or, covered, from off-screen storage.
+// The window's pixels are a pattern the test knows, painted by the server itself (the
+// window's background), so the capture must equal it exactly.
+#include <gtest/gtest.h>
+
+#include "capture/image_scale.h"
+#include "tests/png_pixels.h"
+#include "tests/x11/x_programs.h"
+
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <bit>
+
+namespace qh::test {
+namespace {
+
+constexpr int WIDTH = 1400, HEIGHT = 760;
+
+// Every row and column different, so that a strip read at the wrong place shows.
+Image pattern(int width, int height) {
+  Image image = Image::blank(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = image.row(y) + x * 4;
+      p[0] = static_cast<std::uint8_t>(x * 7 + y);
+      p[1] = static_cast<std::uint8_t>(y * 3 ^ x);
+      p[2] = static_cast<std::uint8_t>((x / 5) * (y / 3));
+      p[3] = 255;
+    }
+  }
+  return image;
+}
+
+unsigned long pixelValue(const Visual* visual, const std::uint8_t* rgba) {
+  return static_cast<unsigned long>(rgba[0]) << std::countr_zero(visual->red_mask) |
+         static_cast<unsigned long>(rgba[1]) << std::countr_zero(visual->green_mask) |
+         static_cast<unsigned long>(rgba[2]) << std::countr_zero(visual->blue_mask);
+}
+
+// A window of the test's own process (class "Strips") whose background is `image`.
+Window patternWindow(Display* dpy, const Image& image) {
+  const int screen = DefaultScreen(dpy);
+  Visual* visual = DefaultVisual(dpy, screen);
+  const auto depth = static_cast<unsigned>(DefaultDepth(dpy, screen));
+  XImage* picture = XCreateImage(dpy, visual, depth, ZPixmap, 0, nullptr, static_cast<unsigned>(image.width),
+                                 static_cast<unsigned>(image.height), 32, 0);
+  picture->data = static_cast<char*>(malloc(static_cast<std::size_t>(picture->bytes_per_line) * image.height));
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) XPutPixel(picture, x, y, pixelValue(visual, image.row(y) + x * 4));
+  }
+  const Window root = DefaultRootWindow(dpy);
+  const Pixmap pixmap =
+      XCreatePixmap(dpy, root, static_cast<unsigned>(image.width), static_cast<unsigned>(image.height), depth);
+  XPutImage(dpy, pixmap, DefaultGC(dpy, screen), picture, 0, 0, 0, 0, static_cast<unsigned>(image.width),
+            static_cast<unsigned>(image.height));
+  XDestroyImage(picture);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixmap = pixmap;
+  const Window window =
+      XCreateWindow(dpy, root, 40, 40, static_cast<unsigned>(image.width), static_cast<unsigned>(image.height), 0,
+                    CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap, &attributes);
+  XClassHint hint{const_cast<char*>("strips"), const_cast<char*>("Strips")};
+  XSetClassHint(dpy, window, &hint);
+  const long pid = getpid();
+  XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_PID", False), XInternAtom(dpy, "CARDINAL", False), 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+  XSizeHints place{};
+  place.flags = USPosition | USSize;
+  XSetWMNormalHints(dpy, window, &place);
+  XMapWindow(dpy, window);
+  XSync(dpy, False);
+  return window;
+}
+
+Pixels capturedPixels(const XSession& session, int maxEdge, bool background) {
+  const std::string request = json({{"display", {{"x", 0}, {"y", 0}, {"width", 1600}, {"height", 1000}}},
+                                    {"bundleId", "Strips"},
+                                    {"maxEdge", maxEdge},
+                                    {"background", background}})
+                                  .dump();
+  const auto result = runTool(session, "--computer-capture", request);
+  EXPECT_EQ(result.status, 0);
+  if (result.lines.size() != 1 || !result.lines[0].value("ok", false)) {
+    ADD_FAILURE() << (result.lines.empty() ? json() : result.lines[0]);
+    return {};
+  }
+  const auto png = base64Decode(result.lines[0]["imageBase64"].get<std::string>());
+  return png ? decodePng(*png).value_or(Pixels{}) : Pixels{};
+}
+
+// Full size, halved, and two uneven reductions whose target rows need source rows from
+// both sides of a strip's end.
+void expectEveryScale(const XSession& session, const Image& expected, bool background) {
+  for (const int maxEdge : {1456, 700, 999, 333}) {
+    SCOPED_TRACE(testing::Message() << "maxEdge " << maxEdge << (background ? ", covered" : ""));
+    const Pixels shot = capturedPixels(session, maxEdge, background);
+    ASSERT_GT(shot.width, 0);
+    const Image reference = maxEdge >= WIDTH ? expected : scaleByArea(expected, shot.width, shot.height);
+    ASSERT_EQ(shot.width, maxEdge >= WIDTH ? WIDTH : maxEdge);
+    ASSERT_EQ(shot.height, reference.height);
+    EXPECT_TRUE(shot.rgba == reference.rgba);
+  }
+}
+
+TEST(X11CaptureStrips, LargeWindowEqualsItsPixelsAtEveryScale) {
+  XSession session;
+  Display* dpy = session.dpy();
+  const Image expected = pattern(WIDTH, HEIGHT);
+  const Window window = patternWindow(dpy, expected);
+  ASSERT_TRUE(session.waitUntilViewable(window, true));
+  ASSERT_EQ(session.run({"xdotool", "windowactivate", "--sync", std::to_string(window)}), 0);
+  ASSERT_TRUE(session.waitUntilActive(window));
+  expectEveryScale(session, expected, false);
+
+  // Covered by a window of another colour: the rows still come from the window itself.
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = 0xff0000;
+  const Window cover = XCreateWindow(dpy, DefaultRootWindow(dpy), 300, 200, 500, 400, 0, CopyFromParent, InputOutput,
+                                     CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(dpy, cover);
+  XSync(dpy, False);
+  ASSERT_TRUE(session.waitUntilViewable(cover, true));
+  expectEveryScale(session, expected, true);
+}
+
+}  // namespace
+}  // namespace qh::test
