@@ -64,6 +64,10 @@ struct Options {
 
 Result run(const Options& options);
 
+// The last line the tool wrote, or null when it wrote none. A copy, so that looking up a
+// key it lacks gives null instead of touching a shared value.
+inline json lastLine(const Result& result) { return result.lines.empty() ? json() : result.lines.back(); }
+
 // A running process whose standard input stays open until the test closes it.
 class Process {
  public:

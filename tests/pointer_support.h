@@ -51,9 +51,4 @@ inline std::vector<std::string> postTypes(const std::vector<json>& posts) {
 
 inline json at(double x, double y) { return {{"x", x}, {"y", y}}; }
 
-inline const json& lastLine(const Result& result) {
-  static const json none;
-  return result.lines.empty() ? none : result.lines.back();
-}
-
 }  // namespace qh::test

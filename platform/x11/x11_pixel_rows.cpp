@@ -100,7 +100,11 @@ void convertRows(const PixelRows& pixels, int first, int end, std::uint8_t* out)
 }
 
 PictureFromRows::PictureFromRows(int sourceWidth, int sourceHeight, int width, int height)
-    : sourceWidth_(sourceWidth), sourceHeight_(sourceHeight), picture_(Image::blank(width, height)) {
+    : sourceWidth_(sourceWidth),
+      sourceHeight_(sourceHeight),
+      // Filled strip by strip until every row is written (a failed read discards the
+      // picture), so only an empty source leaves it as made: then it must be blank.
+      picture_(sourceWidth > 0 && sourceHeight > 0 ? Image::forOverwrite(width, height) : Image::blank(width, height)) {
   if (sourceWidth > 0 && sourceHeight > 0 && (sourceWidth != width || sourceHeight != height)) {
     scaler_.emplace(sourceWidth, sourceHeight, width, height);
   }

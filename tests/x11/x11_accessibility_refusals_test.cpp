@@ -45,17 +45,6 @@ const json TAKES_NO_TEXT = {
 const json TEXT_DELIVERED = {{"ok", true}, {"delivery", "accessibility_text"}, {"background", true}};
 const json POINTER_HIDE = {{"type", "pointer_hide"}};
 
-Result runWithBus(const XSession& session, const AccessibilityBus& bus, const std::string& mode,
-                  const std::string& input) {
-  Options options;
-  options.args = {mode};
-  options.input = input;
-  options.env = {session.displayEnv(), bus.sessionBusEnv()};
-  return run(options);
-}
-
-json lastLine(const Result& result) { return result.lines.empty() ? json() : result.lines.back(); }
-
 bool postsEvents(const Result& result) { return lastLine(result).value("code", "") != NO_POST_EVENTS; }
 
 // Ends fixture `pid` and waits up to a minute for it; false if it is still there.

@@ -22,17 +22,6 @@ namespace {
 // request with this code, before any accessibility call.
 constexpr const char* NO_POST_EVENTS = "accessibility_permission";
 
-Result runWithBus(const XSession& session, const AccessibilityBus& bus, const std::string& mode,
-                  const std::string& input) {
-  Options options;
-  options.args = {mode};
-  options.input = input;
-  options.env = {session.displayEnv(), bus.sessionBusEnv()};
-  return run(options);
-}
-
-json lastLine(const Result& result) { return result.lines.empty() ? json() : result.lines.back(); }
-
 // The exit status of a child of the session, waiting up to `seconds`; -1 if it still runs.
 int exitStatusOf(pid_t pid, double seconds = 20) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

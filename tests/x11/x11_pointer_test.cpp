@@ -84,8 +84,6 @@ json pointerRequest(const json& capture, const std::string& bundleId, const std:
   return request;
 }
 
-json lastLine(const Result& result) { return result.lines.empty() ? json() : result.lines.back(); }
-
 // The tool's master devices still on the server, by name.
 std::vector<std::string> toolDevices(Display* dpy) {
   std::vector<std::string> names;

@@ -29,17 +29,6 @@ constexpr int PRESSED_STATUS = 7;
 // request with this code, before any accessibility call.
 constexpr const char* NO_POST_EVENTS = "accessibility_permission";
 
-Result runWithBus(const XSession& session, const AccessibilityBus& bus, const std::string& mode,
-                  const std::string& input) {
-  Options options;
-  options.args = {mode};
-  options.input = input;
-  options.env = {session.displayEnv(), bus.sessionBusEnv()};
-  return run(options);
-}
-
-json lastLine(const Result& result) { return result.lines.empty() ? json() : result.lines.back(); }
-
 struct Shot {
   json line;
   Pixels pixels;

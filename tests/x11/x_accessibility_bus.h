@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tests/harness.h"
 #include "tests/x11/x_session.h"
 
 namespace qh::test {
@@ -28,5 +29,15 @@ class AccessibilityBus {
   std::string accessibilityAddress_;
   pid_t sessionDaemon_ = 0;
 };
+
+// Runs the tool in `mode` with `input` on the session's display, joined to the buses.
+inline Result runWithBus(const XSession& session, const AccessibilityBus& bus, const std::string& mode,
+                         const std::string& input) {
+  Options options;
+  options.args = {mode};
+  options.input = input;
+  options.env = {session.displayEnv(), bus.sessionBusEnv()};
+  return run(options);
+}
 
 }  // namespace qh::test
