@@ -7,6 +7,7 @@
 #include "overlay/pointer_glyph.h"
 #include "tests/png_pixels.h"
 #include "tests/x11/x_programs.h"
+#include "tests/x11/x_eventually.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -26,15 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr unsigned long TEAL = 0x306090, RUST = 0x904020, GREEN = 0x208040;
 constexpr int TIP = static_cast<int>(GLYPH_TIP.x);  // the tip's offset, the same on both axes
-
-bool waitFor(const std::function<bool()>& ready, double seconds = 20) {
-  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  while (Clock::now() < deadline) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return ready();
-}
 
 Options overlayOptions(const XSession& session) {
   Options options;
@@ -147,7 +139,7 @@ PlainWindow openPlainWindow(XSession& session, unsigned long colour) {
 // The button press `window` received next, waiting for it; absent if none came.
 std::optional<XButtonEvent> nextPress(Display* dpy, Window window) {
   XEvent event;
-  const bool pressed = waitFor([&] { return XCheckTypedWindowEvent(dpy, window, ButtonPress, &event) == True; });
+  const bool pressed = eventually([&] { return XCheckTypedWindowEvent(dpy, window, ButtonPress, &event) == True; });
   if (!pressed) return std::nullopt;
   return event.xbutton;
 }
@@ -155,7 +147,7 @@ std::optional<XButtonEvent> nextPress(Display* dpy, Window window) {
 class X11Overlay : public ::testing::Test {
  protected:
   bool glyphShownAt(int x, int y, unsigned long below) {
-    return waitFor([&] { return wrongPixels(dpy, x, y, below) == 0; });
+    return eventually([&] { return wrongPixels(dpy, x, y, below) == 0; });
   }
 
   XSession session;
@@ -174,7 +166,7 @@ TEST_F(X11Overlay, ShowsTheGlyphAtEachPositionWithTheWindowBelowAroundIt) {
   EXPECT_TRUE(plain(dpy, x1, y1, TEAL));  // nothing left behind
 
   overlay.write("{\"type\":\"pointer_hide\"}\n");
-  EXPECT_TRUE(waitFor([&] { return plain(dpy, x2, y2, TEAL); }));
+  EXPECT_TRUE(eventually([&] { return plain(dpy, x2, y2, TEAL); }));
   EXPECT_TRUE(session.waitUntilViewable(overlayWindow(dpy), false));
 
   overlay.write(position(x1, y1));  // shown again after a hide
@@ -201,7 +193,7 @@ TEST_F(X11Overlay, NeverManagedFocusedOrNamedAtAPoint) {
   const Window xterm = session.waitForWindow(startXterm(session, "Front", "30x10+600+500", "#602020"));
   ASSERT_TRUE(session.waitUntilActive(xterm));
   overlay.write(position(100, 120));
-  ASSERT_TRUE(waitFor([&] { return overlayWindow(dpy) && topmost(dpy, overlayWindow(dpy)); }));
+  ASSERT_TRUE(eventually([&] { return overlayWindow(dpy) && topmost(dpy, overlayWindow(dpy)); }));
   const auto point = runTool(session, "--computer-point", R"({"x":100,"y":120})");
   ASSERT_EQ(point.lines.size(), 1u);
   EXPECT_EQ(point.lines[0], json({{"ok", true}, {"bundleId", "Below"}}));
@@ -268,7 +260,7 @@ TEST_F(X11Overlay, StaysAboveWindowsMappedOrRaisedLater) {
   EXPECT_TRUE(topmost(dpy, overlayWindow(dpy)));
   XRaiseWindow(dpy, loose);
   XSync(dpy, False);
-  EXPECT_TRUE(waitFor([&] { return topmost(dpy, overlayWindow(dpy)); }));
+  EXPECT_TRUE(eventually([&] { return topmost(dpy, overlayWindow(dpy)); }));
   EXPECT_TRUE(glyphShownAt(x, y, GREEN)) << wrongPixels(dpy, x, y, GREEN) << " wrong pixels";
 }
 
@@ -302,12 +294,12 @@ TEST_F(X11Overlay, EndsWithZeroWhenInputClosesAndTakesTheGlyphAlong) {
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
-  EXPECT_TRUE(waitFor([&] { return overlayWindow(dpy) == 0 && plain(dpy, x, y, TEAL); }));
+  EXPECT_TRUE(eventually([&] { return overlayWindow(dpy) == 0 && plain(dpy, x, y, TEAL); }));
 }
 
 TEST_F(X11Overlay, EndsWith64AtAMalformedLineWhileShown) {
   overlay.write(position(300, 300));
-  ASSERT_TRUE(waitFor([&] { return overlayWindow(dpy) != 0; }));
+  ASSERT_TRUE(eventually([&] { return overlayWindow(dpy) != 0; }));
   overlay.write("{\"type\":\"pointer_move\",\"x\":1,\"y\":2}\n");
   const auto result = overlay.wait(10);
   EXPECT_FALSE(result.timedOut);
@@ -361,10 +353,10 @@ TEST(X11OverlayLosingItsServer, KeepsTheLineProtocol) {
   XSession session;
   Process overlay(overlayOptions(session));
   overlay.write(position(300, 300));
-  ASSERT_TRUE(waitFor([&] { return overlayWindow(session.dpy()) != 0; }));
+  ASSERT_TRUE(eventually([&] { return overlayWindow(session.dpy()) != 0; }));
   XKillClient(session.dpy(), overlayWindow(session.dpy()));
   XSync(session.dpy(), False);
-  ASSERT_TRUE(waitFor([&] { return overlayWindow(session.dpy()) == 0; }));
+  ASSERT_TRUE(eventually([&] { return overlayWindow(session.dpy()) == 0; }));
   overlay.write(position(310, 310) + "{\"type\":\"pointer_hide\"}\n" + position(320, 320));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // gives a wrong exit the time to show
   EXPECT_TRUE(running(overlay.pid())) << "the overlay ended before its input";

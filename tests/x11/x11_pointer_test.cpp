@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/x11/x_programs.h"
+#include "tests/x11/x_eventually.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/XInput2.h>
@@ -29,16 +30,6 @@ constexpr const char* INTERRUPTED =
 constexpr const char* CHANGED = "The captured window moved or focus changed. Take a fresh screenshot before continuing.";
 
 // Polls `ready` every 20 ms for up to `seconds`.
-template <typename Ready>
-bool eventually(Ready ready, double seconds = 15) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return ready();
-}
-
 // Waits until `window` has kept its size and place for half a second: GTK sizes a dialog
 // again after it first shows it, and a capture before that would be of the old frame.
 bool waitUntilSettled(Display* dpy, Window window) {

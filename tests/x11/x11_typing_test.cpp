@@ -8,6 +8,7 @@
 #include "tests/x11/keyboard/keyboard_session.h"
 #include "tests/x11/x_programs.h"
 #include "tests/x11/x_tool_devices.h"
+#include "tests/x11/x_eventually.h"
 
 #include <X11/XKBlib.h>
 #include <signal.h>
@@ -23,16 +24,6 @@ namespace {
 
 constexpr const char* APP_CHANGED =
     "The app in front changed. No further keys were sent; reopen the intended app and retry.";
-
-template <typename Ready>
-bool eventually(Ready ready, double seconds = 20) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return ready();
-}
 
 std::string fileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -2,6 +2,7 @@
 
 #include "tests/x11/x_accessibility_bus.h"
 #include "tests/x11/x_command_output.h"
+#include "tests/x11/x_eventually.h"
 
 #include <signal.h>
 
@@ -32,16 +33,6 @@ std::string announcedAddress(Display* dpy) {
   return address;
 }
 
-template <typename Ready>
-bool waitFor(Ready ready, double seconds) {
-  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  while (Clock::now() < deadline) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return ready();
-}
-
 }  // namespace
 
 AccessibilityBus::AccessibilityBus(XSession& session) {
@@ -53,7 +44,7 @@ AccessibilityBus::AccessibilityBus(XSession& session) {
   sessionDaemon_ = static_cast<pid_t>(std::stol(firstLine(printed.substr(newline + 1))));
   session.setEnvironment("DBUS_SESSION_BUS_ADDRESS", sessionAddress_);
   session.start({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"});
-  if (!waitFor([&] { return !(accessibilityAddress_ = announcedAddress(session.dpy())).empty(); }, 20))
+  if (!eventually([&] { return !(accessibilityAddress_ = announcedAddress(session.dpy())).empty(); }, 20))
     throw std::runtime_error("the accessibility bus was not announced");
 }
 
@@ -68,7 +59,7 @@ bool AccessibilityBus::waitForApplications(int count) {
   const std::string command = "gdbus call --address '" + accessibilityAddress_ +
                               "' --dest org.a11y.atspi.Registry --object-path /org/a11y/atspi/accessible/root "
                               "--method org.a11y.atspi.Accessible.GetChildren 2>/dev/null";
-  return waitFor(
+  return eventually(
       [&] {
         const auto listed = outputOf(command);
         int found = 0;

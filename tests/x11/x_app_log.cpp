@@ -1,4 +1,5 @@
 #include "tests/x11/x_app_log.h"
+#include "tests/x11/x_eventually.h"
 
 #include <signal.h>
 
@@ -12,16 +13,6 @@ namespace {
 
 bool isFocusLine(const std::string& line) { return line == "active" || line == "inactive"; }
 
-template <typename Ready>
-bool waitFor(Ready ready, double seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return ready();
-}
-
 }  // namespace
 
 std::vector<std::string> AppLog::lines() const {
@@ -32,7 +23,7 @@ std::vector<std::string> AppLog::lines() const {
 }
 
 bool AppLog::waitForLine(const std::string& prefix, double seconds) const {
-  return waitFor(
+  return eventually(
       [&] {
         const auto all = lines();
         return std::any_of(all.begin(), all.end(), [&](const std::string& line) { return line.starts_with(prefix); });
@@ -41,7 +32,7 @@ bool AppLog::waitForLine(const std::string& prefix, double seconds) const {
 }
 
 bool AppLog::waitForFocus(bool active, double seconds) const {
-  return waitFor(
+  return eventually(
       [&] {
         const auto all = lines();
         const auto last = std::find_if(all.rbegin(), all.rend(), isFocusLine);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/x11/x_session.h"
+#include "tests/x11/x_eventually.h"
 
 #include <X11/Xatom.h>
 #include <fcntl.h>
@@ -19,16 +20,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Polls `ready` every 20 ms for up to `seconds`.
-template <typename Ready>
-bool waitFor(Ready ready, double seconds = 10) {
-  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  while (Clock::now() < deadline) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return ready();
-}
-
 std::vector<unsigned long> longs(Display* dpy, Window window, const char* name) {
   Atom type = None;
   int format = 0;
@@ -72,7 +63,7 @@ XSession::XSession() {
   const Window probe = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 10, 10, 0, 0, 0);
   XMapWindow(dpy_, probe);
   XSync(dpy_, False);
-  const bool managed = waitFor([&] {
+  const bool managed = eventually([&] {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(dpy_, probe, &root, &parent, &children, &count)) return false;
@@ -127,7 +118,7 @@ int XSession::run(const std::vector<std::string>& argv) {
 
 Window XSession::waitForWindow(pid_t pid) {
   Window found = 0;
-  waitFor([&] {
+  eventually([&] {
     for (const auto window : longs(dpy_, DefaultRootWindow(dpy_), "_NET_CLIENT_LIST")) {
       const auto owner = longs(dpy_, window, "_NET_WM_PID");
       XWindowAttributes attributes;
@@ -143,14 +134,14 @@ Window XSession::waitForWindow(pid_t pid) {
 }
 
 bool XSession::waitUntilActive(Window window) {
-  return waitFor([&] {
+  return eventually([&] {
     const auto active = longs(dpy_, DefaultRootWindow(dpy_), "_NET_ACTIVE_WINDOW");
     return !active.empty() && active.front() == window;
   });
 }
 
 bool XSession::waitUntilViewable(Window window, bool viewable) {
-  return waitFor([&] {
+  return eventually([&] {
     XWindowAttributes attributes;
     return XGetWindowAttributes(dpy_, window, &attributes) && (attributes.map_state == IsViewable) == viewable;
   });

@@ -7,21 +7,12 @@
 
 #include "platform/x11/x11_active_window_watch.h"
 #include "tests/x11/x_programs.h"
+#include "tests/x11/x_eventually.h"
 
 namespace qh::test {
 namespace {
 
 using platform::x11::ActiveWindowWatch;
-
-template <typename Ready>
-bool eventually(Ready ready, double seconds = 20) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return ready();
-}
 
 TEST(X11ActiveWindowWatch, FollowsTheWindowManagerFromWindowToWindow) {
   XSession session;
