@@ -6,6 +6,7 @@
 
 #include "capture/image_scale.h"
 #include "tests/png_pixels.h"
+#include "tests/x11/x_own_window.h"
 #include "tests/x11/x_programs.h"
 
 #include <X11/Xutil.h>
@@ -61,16 +62,7 @@ Window patternWindow(Display* dpy, const Image& image) {
   const Window window =
       XCreateWindow(dpy, root, 40, 40, static_cast<unsigned>(image.width), static_cast<unsigned>(image.height), 0,
                     CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap, &attributes);
-  XClassHint hint{const_cast<char*>("strips"), const_cast<char*>("Strips")};
-  XSetClassHint(dpy, window, &hint);
-  const long pid = getpid();
-  XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_PID", False), XInternAtom(dpy, "CARDINAL", False), 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
-  XSizeHints place{};
-  place.flags = USPosition | USSize;
-  XSetWMNormalHints(dpy, window, &place);
-  XMapWindow(dpy, window);
-  XSync(dpy, False);
+  showAsOwnApp(dpy, window, "strips", "Strips");
   return window;
 }
 

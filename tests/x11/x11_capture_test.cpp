@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/png_pixels.h"
+#include "tests/x11/x_own_window.h"
 #include "tests/x11/x_programs.h"
 
 #include <X11/Xutil.h>
@@ -79,16 +80,7 @@ TEST(X11Capture, CoveredXtermGivesItsOwnPixels) {
 // A window of the test's own process, filled with one colour by the server.
 Window ownWindow(Display* dpy, int x, int y, unsigned width, unsigned height, unsigned long colour) {
   const Window window = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), x, y, width, height, 0, 0, colour);
-  XClassHint hint{const_cast<char*>("twin"), const_cast<char*>("Twin")};
-  XSetClassHint(dpy, window, &hint);
-  const long pid = getpid();
-  XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_PID", False), XInternAtom(dpy, "CARDINAL", False), 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
-  XSizeHints place{};
-  place.flags = USPosition | USSize;
-  XSetWMNormalHints(dpy, window, &place);
-  XMapWindow(dpy, window);
-  XSync(dpy, False);
+  showAsOwnApp(dpy, window, "twin", "Twin");
   return window;
 }
 
