@@ -8,6 +8,15 @@
 #include <string>
 #include <unistd.h>
 
+// A sanitizer brings its own allocator, whose blocks do not follow the C library's layout.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QH_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QH_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
 namespace qh {
 namespace {
 
@@ -23,6 +32,9 @@ bool hugePagesOnAdvice() {
 TEST(HeapReserve, FirstLargeBlockStartsOnAHugePage) {
 #if !defined(__GLIBC__)
   GTEST_SKIP() << "the heap is prepared only with the GNU C library";
+#endif
+#if defined(QH_SANITIZER_ALLOCATOR)
+  GTEST_SKIP() << "a sanitizer's allocator places blocks its own way";
 #endif
   if (!hugePagesOnAdvice()) GTEST_SKIP() << "no transparent huge pages on advice here";
   for (const std::size_t smallBefore : {std::size_t{0}, std::size_t{100}, std::size_t{300000}, std::size_t{1500000}}) {
