@@ -27,9 +27,10 @@ void WorkerPool::runParts(std::unique_lock<std::mutex>& lock) {
   }
 }
 
-void WorkerPool::serve() {
+// `seen` is the last job before the thread was started: the job that starts it is still
+// to be served, though it was posted before the thread could first look.
+void WorkerPool::serve(unsigned seen) {
   std::unique_lock lock(state_);
-  unsigned seen = job_;
   for (;;) {
     wake_.wait(lock, [&] { return job_ != seen; });
     seen = job_;
@@ -40,7 +41,7 @@ void WorkerPool::serve() {
 bool WorkerPool::run(int parts, int helpers, const std::function<void(int part)>& work) {
   if (busy_.exchange(true, std::memory_order_acquire)) return false;
   std::unique_lock lock(state_);
-  for (; threads_ < helpers && threads_ < parts - 1; ++threads_) std::thread([this] { serve(); }).detach();
+  for (; threads_ < helpers && threads_ < parts - 1; ++threads_) std::thread([this, seen = job_] { serve(seen); }).detach();
   work_ = &work;
   parts_ = parts;
   next_ = done_ = 0;

@@ -31,7 +31,7 @@ class WorkerPool {
   int threads() const;
 
  private:
-  void serve();
+  void serve(unsigned seen);
   void runParts(std::unique_lock<std::mutex>& lock);
 
   std::atomic<bool> busy_ = false;  // set for the whole of one job (a flag, not a mutex:

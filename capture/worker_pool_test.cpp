@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -39,6 +40,26 @@ TEST(WorkerPool, KeepsItsThreadsFromJobToJob) {
   helpers.erase(std::this_thread::get_id());
   EXPECT_EQ(pool.threads(), 2);
   EXPECT_LE(helpers.size(), 2u);
+}
+
+// A one-shot process runs each step once, so the threads a job starts must take part in
+// that very job. Part 0 waits for part 1 to begin elsewhere; a helper that missed the job
+// leaves part 1 to the caller after the wait.
+TEST(WorkerPool, ThreadsStartedForAJobTakePartInIt) {
+  static WorkerPool& pool = newPool();
+  std::mutex lock;
+  std::condition_variable started;
+  std::thread::id partOneThread;
+  ASSERT_TRUE(pool.run(2, 1, [&](int part) {
+    std::unique_lock guard(lock);
+    if (part == 1) {
+      partOneThread = std::this_thread::get_id();
+      started.notify_all();
+    } else {
+      started.wait_for(guard, std::chrono::seconds(10), [&] { return partOneThread != std::thread::id(); });
+    }
+  }));
+  EXPECT_NE(partOneThread, std::this_thread::get_id());
 }
 
 // A part that splits its own work finds the pool busy and is told so, instead of waiting
