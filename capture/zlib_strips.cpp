@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "capture/output_room.h"
 #include "capture/parallel_parts.h"
 
 namespace qh {
@@ -83,13 +84,12 @@ bool zlibStrip(const Records& records, Strip& strip, std::size_t chunkBytes) {
     const auto before = bytesBefore(records, strip.begin, dictionary);
     if (deflateSetDictionary(&z, before.data(), static_cast<uInt>(before.size())) != Z_OK) return false;
   }
-  // Room for the worst case, left uninitialised: the output is a small part of it, and
-  // pages never written are never touched.
+  // Room for the worst case: the output is a small part of it.
   const std::size_t length = strip.end - strip.begin;
-  const std::size_t room = deflateBound(&z, static_cast<uLong>(length)) + 64;
-  const std::unique_ptr<char[]> out(new char[room]);
-  z.next_out = reinterpret_cast<Bytef*>(out.get());
-  z.avail_out = static_cast<uInt>(room);
+  const OutputRoom out(deflateBound(&z, static_cast<uLong>(length)) + 64);
+  if (!out) return false;
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
   const std::size_t chunk = std::max<std::size_t>(chunkBytes / records.recordBytes, 1) * records.recordBytes;
   const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[std::max<std::size_t>(std::min(chunk, length), 1)]);
   std::size_t at = strip.begin;
@@ -104,7 +104,7 @@ bool zlibStrip(const Records& records, Strip& strip, std::size_t chunkBytes) {
     if (deflate(&z, at == strip.end ? Z_SYNC_FLUSH : Z_NO_FLUSH) != Z_OK || z.avail_in != 0) return false;
   } while (at < strip.end);
   if (z.avail_out == 0) return false;
-  strip.deflated = std::string(out.get(), room - z.avail_out);
+  strip.deflated = std::string(out.data(), out.size() - z.avail_out);
   return true;
 }
 
@@ -117,12 +117,12 @@ bool finalStrip(const Records& records, Strip& strip) {
   const std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[std::max<std::size_t>(length, 1)]);
   records.read(strip.begin, strip.end, data.get());
   strip.adler = libdeflate_adler32(1, data.get(), length);
-  // Room for the worst case, left uninitialised: the output is a small part of it.
-  const std::size_t room = libdeflate_deflate_compress_bound(compressor.get(), length);
-  const std::unique_ptr<char[]> out(new char[room]);
-  const std::size_t written = libdeflate_deflate_compress(compressor.get(), data.get(), length, out.get(), room);
+  // Room for the worst case: the output is a small part of it.
+  const OutputRoom out(libdeflate_deflate_compress_bound(compressor.get(), length));
+  if (!out) return false;
+  const std::size_t written = libdeflate_deflate_compress(compressor.get(), data.get(), length, out.data(), out.size());
   if (written == 0) return false;
-  strip.deflated = std::string(out.get(), written);
+  strip.deflated = std::string(out.data(), written);
   return true;
 }
 
