@@ -114,7 +114,9 @@ TEST(X11BusModule, WithoutItTheAnswersAreThoseWithoutABus) {
   EXPECT_FALSE(typed.killedBySignal);
   const auto line = lastLine(typed);
   // A build that may not post events refuses before it asks anything.
-  if (line.value("code", "") != "accessibility_permission") EXPECT_EQ(line.value("code", ""), "needs_front") << line;
+  if (line.value("code", "") != "accessibility_permission") {
+    EXPECT_EQ(line.value("code", ""), "needs_front") << line;
+  }
   const auto capture = run(Options{
       .args = {"--computer-capture"}, .input = captureRequest("Plain"), .env = {session.displayEnv()}, .program = lone.path});
   EXPECT_EQ(capture.status, 0) << capture.err;
