@@ -2,17 +2,15 @@
 // windows as the window list, so that capture, point and press agree on their bounds);
 // everything inside a window comes from the desktop's accessibility bus (AT-SPI), found by
 // X's stacking order and then the app's own hit test. Without a reachable bus the window
-// answers still hold and the element at a point is the window there.
+// answers still hold and the element at a point is the window there. The bus is asked
+// through the bus services, which are loaded only when a question needs them: window
+// answers load nothing.
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 
 #include "platform/accessibility.h"
-#include "platform/x11/x11_atspi_actions.h"
-#include "platform/x11/x11_atspi_bus.h"
-#include "platform/x11/x11_atspi_roles.h"
-#include "platform/x11/x11_atspi_text.h"
-#include "platform/x11/x11_atspi_tree.h"
-#include "platform/x11/x11_atspi_windows.h"
+#include "platform/x11/x11_bus_services.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_managed_windows.h"
 
@@ -71,6 +69,24 @@ AXError frameAttribute(const Rect& frame, std::string_view attribute, AXValue& v
 
 bool isFrameAttribute(std::string_view attribute) { return attribute == "AXPosition" || attribute == "AXSize"; }
 
+// A call timeout asked for before the bus services were loaded, applied as they load.
+std::atomic<float> pendingCallTimeout{0};
+
+// The bus services with the latest call timeout in force; null without them.
+x11::BusServices* bus() {
+  x11::BusServices* services = x11::busServices();
+  if (!services) return nullptr;
+  if (const float seconds = pendingCallTimeout.exchange(0); seconds > 0) services->setCallTimeout(seconds);
+  return services;
+}
+
+// The bus services when `element` names one of the bus's objects, else null.
+x11::BusServices* objectBus(const AXElement& element) {
+  if (!x11::isBusElement(element)) return nullptr;
+  x11::BusServices* services = bus();
+  return services && services->namesObject(element) ? services : nullptr;
+}
+
 AXError applicationAttribute(Display* dpy, std::int32_t pid, std::string_view attribute, AXValue& value) {
   if (attribute == "AXRole") {
     value = AXValue::ofString("AXApplication");
@@ -78,9 +94,10 @@ AXError applicationAttribute(Display* dpy, std::int32_t pid, std::string_view at
   }
   if (attribute == "AXParent") return AXError::noValue;
   if (attribute == "AXFocusedUIElement") {
-    x11::AtspiRef focused = x11::atspiFocusedObject(dpy, pid);
+    x11::BusServices* services = bus();
+    const auto focused = services ? services->focusedElement(dpy, pid) : std::nullopt;
     if (!focused) return AXError::noValue;
-    value = elementValue(x11::atspiElement(focused.get(), pid));
+    value = elementValue(*focused);
     return AXError::success;
   }
   if (attribute != "AXFocusedWindow" && attribute != "AXMainWindow") return AXError::attributeUnsupported;
@@ -101,39 +118,34 @@ AXError windowAttribute(const ManagedWindow& window, std::string_view attribute,
 
 // An object's window is the X window of its top-level object, so that its frame is the one
 // capture reports.
-AXError objectWindow(Display* dpy, AtspiAccessible* object, std::int32_t pid, AXValue& value) {
-  x11::AtspiRef topLevel = x11::atspiTopLevel(object);
-  const auto window = topLevel ? x11::xWindowOf(dpy, topLevel.get(), pid) : std::nullopt;
+AXError objectWindow(Display* dpy, x11::BusServices& bus, const AXElement& object, AXValue& value) {
+  const auto window = bus.window(dpy, object);
   if (!window) return AXError::noValue;
   value = elementValue(windowElement(*window));
   return AXError::success;
 }
 
-AXError objectParent(AtspiAccessible* object, std::int32_t pid, AXValue& value) {
-  x11::AtspiRef parent = x11::atspiParent(object);
+AXError objectParent(x11::BusServices& bus, const AXElement& object, AXValue& value) {
+  auto parent = bus.parent(object);
   if (!parent) return AXError::noValue;
-  if (x11::atspiRole(parent.get()) == ATSPI_ROLE_APPLICATION) {
-    value = elementValue({AXElement::Kind::application, pid, ""});
-  } else {
-    value = elementValue(x11::atspiElement(parent.get(), pid));
-  }
+  value = elementValue(std::move(*parent));
   return AXError::success;
 }
 
-AXError objectAttribute(Display* dpy, AtspiAccessible* object, std::int32_t pid, std::string_view attribute,
+AXError objectAttribute(Display* dpy, x11::BusServices& bus, const AXElement& object, std::string_view attribute,
                         AXValue& value) {
   if (isFrameAttribute(attribute)) {
-    const auto extents = x11::atspiScreenExtents(dpy, object, pid);
+    const auto extents = bus.screenExtents(dpy, object);
     return extents ? frameAttribute(*extents, attribute, value) : AXError::cannotComplete;
   }
   if (attribute == "AXRole") {
-    const auto role = x11::atspiRole(object);
+    auto role = bus.roleName(object);
     if (!role) return AXError::cannotComplete;
-    value = AXValue::ofString(x11::axRoleName(*role));
+    value = AXValue::ofString(std::move(*role));
     return AXError::success;
   }
-  if (attribute == "AXParent") return objectParent(object, pid, value);
-  if (attribute == "AXWindow") return objectWindow(dpy, object, pid, value);
+  if (attribute == "AXParent") return objectParent(bus, object, value);
+  if (attribute == "AXWindow") return objectWindow(dpy, bus, object, value);
   return AXError::attributeUnsupported;
 }
 
@@ -145,7 +157,14 @@ class X11Accessibility final : public Accessibility {
   AXElement applicationElement(std::int32_t pid) override { return {AXElement::Kind::application, pid, ""}; }
 
   AXError setMessagingTimeout(const AXElement&, float seconds) override {
-    if (x11::atspiAvailable()) x11::setAtspiCallTimeout(seconds);
+    // Joining the bus to set a limit no call may use would load the bus services for
+    // nothing: the limit waits until they are loaded.
+    if (x11::BusServices* services = x11::loadedBusServices()) {
+      pendingCallTimeout.store(0);  // older than this one
+      services->setCallTimeout(seconds);
+    } else if (seconds > 0) {
+      pendingCallTimeout.store(seconds);
+    }
     return AXError::success;
   }
 
@@ -156,8 +175,8 @@ class X11Accessibility final : public Accessibility {
     value = AXValue{};
     if (element.kind == AXElement::Kind::systemWide) return AXError::attributeUnsupported;
     if (element.kind == AXElement::Kind::application) return applicationAttribute(dpy, element.pid, attribute, value);
-    if (AtspiAccessible* object = x11::atspiObject(element))
-      return objectAttribute(dpy, object, element.pid, attribute, value);
+    if (x11::BusServices* services = objectBus(element))
+      return objectAttribute(dpy, *services, element, attribute, value);
     const auto id = windowIdOf(element);
     const auto window = id ? findWindow(dpy, *id) : std::nullopt;
     if (!window) return AXError::invalidUIElement;
@@ -174,8 +193,9 @@ class X11Accessibility final : public Accessibility {
     for (const auto& window : x11::managedWindows(dpy)) {
       if (!listable(window) || !window.frame.contains(point)) continue;
       if (root.kind == AXElement::Kind::application && window.owner.pid != root.pid) continue;
-      x11::AtspiRef object = x11::atspiObjectAt(window, point);
-      element = object ? x11::atspiElement(object.get(), window.owner.pid.value_or(0)) : windowElement(window);
+      x11::BusServices* services = bus();
+      auto object = services ? services->elementAt(window, point) : std::nullopt;
+      element = object ? std::move(*object) : windowElement(window);
       return AXError::success;
     }
     return AXError::noValue;
@@ -183,12 +203,11 @@ class X11Accessibility final : public Accessibility {
 
   AXError getPid(const AXElement& element, std::int32_t& pid) override {
     if (element.kind == AXElement::Kind::systemWide || element.pid == 0) return AXError::invalidUIElement;
-    if (AtspiAccessible* object = x11::atspiObject(element)) {
+    if (x11::BusServices* services = objectBus(element)) {
       // Asked of the bus, which knows every app's process even when the app is stopped.
-      GError* error = nullptr;
-      const auto owner = atspi_accessible_get_process_id(object, &error);
-      if (!x11::atspiSucceeded(error)) return AXError::cannotComplete;
-      pid = static_cast<std::int32_t>(owner);
+      const auto owner = services->processOf(element);
+      if (!owner) return AXError::cannotComplete;
+      pid = *owner;
       return AXError::success;
     }
     pid = element.pid;
@@ -198,33 +217,33 @@ class X11Accessibility final : public Accessibility {
   AXError copyActionNames(const AXElement& element, AXValue& names) override {
     names = AXValue{};
     names.kind = AXValue::Kind::list;
-    AtspiAccessible* object = x11::atspiObject(element);
-    if (!object) return AXError::success;  // windows and apps offer no actions
-    const auto found = x11::atspiActionNames(object);
+    x11::BusServices* services = objectBus(element);
+    if (!services) return AXError::success;  // windows and apps offer no actions
+    const auto found = services->actionNames(element);
     if (!found) return AXError::cannotComplete;
     for (const auto& name : *found) names.list.push_back(AXValue::ofString(name));
     return AXError::success;
   }
 
   AXError performAction(const AXElement& element, std::string_view action) override {
-    AtspiAccessible* object = x11::atspiObject(element);
-    if (!object) return AXError::actionUnsupported;
-    return x11::atspiPerformAction(object, action);
+    x11::BusServices* services = objectBus(element);
+    if (!services) return AXError::actionUnsupported;
+    return services->performAction(element, action);
   }
 
   AXError isAttributeSettable(const AXElement& element, std::string_view attribute, bool& settable) override {
     settable = false;
-    AtspiAccessible* object = x11::atspiObject(element);
-    if (object && isTextAttribute(attribute)) settable = x11::atspiTakesText(object);
+    x11::BusServices* services = objectBus(element);
+    if (services && isTextAttribute(attribute)) settable = services->takesText(element);
     return AXError::success;
   }
 
   AXError setAttributeValue(const AXElement& element, std::string_view attribute, const AXValue& value) override {
-    AtspiAccessible* object = x11::atspiObject(element);
-    if (!object || !isTextAttribute(attribute) || value.kind != AXValue::Kind::string)
+    x11::BusServices* services = objectBus(element);
+    if (!services || !isTextAttribute(attribute) || value.kind != AXValue::Kind::string)
       return AXError::attributeUnsupported;
-    if (!x11::atspiTakesText(object)) return AXError::attributeUnsupported;
-    return x11::atspiReplaceSelection(object, value.string);
+    if (!services->takesText(element)) return AXError::attributeUnsupported;
+    return services->replaceSelection(element, value.string);
   }
 };
 

@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/x11/x11_bus_services.h"
+
 namespace qh::platform::x11 {
 namespace {
 
-constexpr std::string_view PREFIX = "atspi:";
+constexpr std::string_view PREFIX = BUS_ELEMENT_PREFIX;
 
 struct Table {
   std::mutex mutex;

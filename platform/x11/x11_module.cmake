@@ -3,7 +3,14 @@
 # libraries its own code calls (--as-needed), so the launcher and the self-test start
 # without Xlib, libxkbcommon, libatspi, GLib or libdbus. The test programs link the backend
 # in, through the quillaven library, as before.
-add_library(quillaven-helper-x11 MODULE ${backend_sources})
+# The code that talks to the desktop's buses (libatspi, GLib, libdbus and what they pull
+# in: half of the backend's libraries) is a second module, quillaven-helper-x11-bus.so,
+# which the first loads when a call first needs a bus (platform/x11/bus/); see below.
+set(x11_bus_sources ${backend_sources})
+list(FILTER x11_bus_sources INCLUDE REGEX "/x11_(atspi_[a-z_]+|system_bus|login_session|bus_services)\\.cpp$")
+set(x11_module_sources ${backend_sources})
+list(REMOVE_ITEM x11_module_sources ${x11_bus_sources} ${PROJECT_SOURCE_DIR}/platform/x11/x11_bus_linked.cpp)
+add_library(quillaven-helper-x11 MODULE ${x11_module_sources} ${PROJECT_SOURCE_DIR}/platform/x11/bus/x11_bus_loader.cpp)
 set_target_properties(quillaven-helper-x11 PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
                       CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(quillaven-helper-x11 PRIVATE ${PROJECT_SOURCE_DIR})
@@ -11,7 +18,7 @@ target_include_directories(quillaven-helper-x11 PRIVATE ${PROJECT_SOURCE_DIR})
 # the tool's own code (the process-end hooks, the pointer glyph …) it takes from the
 # executable, which exports it, so that both share one copy of its state.
 get_target_property(x11_module_libraries quillaven INTERFACE_LINK_LIBRARIES)
-list(REMOVE_ITEM x11_module_libraries qh_third_party)
+list(REMOVE_ITEM x11_module_libraries qh_third_party PkgConfig::X11_ATSPI PkgConfig::X11_SYSTEM_BUS)
 target_link_libraries(quillaven-helper-x11 PRIVATE ${x11_module_libraries})
 # -Bsymbolic: the module's own accessors must not be bound to the executable's loader
 # versions of the same names. Its private copy of the C++ runtime stays private.
@@ -33,3 +40,17 @@ install(TARGETS quillaven-helper RUNTIME DESTINATION bin)
 install(TARGETS quillaven-helper-x11 LIBRARY DESTINATION bin)
 # Const member functions mangle as "NK2qh…", which the pattern above does not match.
 target_link_options(quillaven-helper PRIVATE "LINKER:--export-dynamic-symbol=*NK2qh*")
+
+# The bus module: built as the first, and like it taking the tool's own code from the
+# executable; the few functions of the X11 module it calls it is handed as it loads.
+add_library(quillaven-helper-x11-bus MODULE ${x11_bus_sources} ${PROJECT_SOURCE_DIR}/platform/x11/bus/x11_bus_module.cpp)
+set_target_properties(quillaven-helper-x11-bus PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+                      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_include_directories(quillaven-helper-x11-bus PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(quillaven-helper-x11-bus PRIVATE nlohmann_json::nlohmann_json PkgConfig::X11_BACKEND
+                      PkgConfig::X11_ATSPI PkgConfig::X11_SYSTEM_BUS)
+target_link_options(quillaven-helper-x11-bus PRIVATE -Wl,-Bsymbolic -Wl,--exclude-libs,ALL)
+qh_link_runtime_statically(quillaven-helper-x11-bus)
+target_link_libraries(quillaven-helper-x11 PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(quillaven-helper quillaven-helper-x11-bus)
+install(TARGETS quillaven-helper-x11-bus LIBRARY DESTINATION bin)

@@ -2,7 +2,7 @@
 
 #include <X11/extensions/scrnsaver.h>
 
-#include "platform/x11/x11_login_session.h"
+#include "platform/x11/x11_bus_services.h"
 #include "platform/x11/x11_properties.h"
 
 namespace qh::platform::x11 {
@@ -26,7 +26,9 @@ bool screenSaverOn(Display* dpy) {
 }  // namespace
 
 nlohmann::json sessionDictionary(Display* dpy) {
-  const auto login = loginSessionState();
+  // The system bus's code is loaded here, at the first tap, not when the watcher starts.
+  BusServices* bus = busServices();
+  const auto login = bus ? bus->loginSessionState() : std::nullopt;
   nlohmann::json dictionary = {
       {"CGSSessionScreenIsLocked", (login && login->lockedHint) || lockerHasLocked(dpy) || screenSaverOn(dpy)}};
   if (login) dictionary["kCGSSessionOnConsoleKey"] = login->active;
