@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 
 #include <map>
-#include <memory>
 #include <mutex>
 
 namespace qh::platform::x11 {
@@ -13,10 +12,8 @@ namespace {
 std::mutex atomsMutex;
 std::map<std::string, Atom> knownAtoms;
 
-using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
-
-PropertyReply propertyReply(Display* dpy, xcb_get_property_cookie_t cookie) {
-  return {replyOrNull(dpy, xcb_get_property_reply, cookie), &std::free};
+OwnedReply<xcb_get_property_reply_t> propertyReply(Display* dpy, xcb_get_property_cookie_t cookie) {
+  return takeReply(dpy, xcb_get_property_reply, cookie);
 }
 
 }  // namespace

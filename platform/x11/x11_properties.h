@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,15 +43,18 @@ std::vector<std::string> textReply(Display* dpy, xcb_get_property_cookie_t cooki
 
 // The reply to any request sent through xcb, or null when the server answered with an error
 // (the window was gone, for one); the error is taken and dropped here, so that it never
-// reaches Xlib's error handler. Free the reply with free().
+// reaches Xlib's error handler.
+template <typename Reply>
+using OwnedReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
 template <typename Reply, typename Cookie>
-Reply* replyOrNull(Display* dpy, Reply* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie cookie) {
+OwnedReply<Reply> takeReply(Display* dpy, Reply* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
+                            Cookie cookie) {
   xcb_generic_error_t* error = nullptr;
-  Reply* answer = reply(XGetXCBConnection(dpy), cookie, &error);
+  OwnedReply<Reply> answer{reply(XGetXCBConnection(dpy), cookie, &error), &std::free};
   if (error) {
     std::free(error);
-    std::free(answer);
-    return nullptr;
+    answer.reset();
   }
   return answer;
 }

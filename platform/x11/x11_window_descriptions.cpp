@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <memory>
 #include <span>
 
 #include "platform/x11/x11_properties.h"
@@ -29,14 +28,6 @@ std::vector<std::string> namesOf(Display* dpy, const std::vector<unsigned long>&
     }
   }
   return names;
-}
-
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply, typename Cookie>
-Owned<Reply> take(Display* dpy, Reply* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie cookie) {
-  return {replyOrNull(dpy, reply, cookie), &std::free};
 }
 
 }  // namespace
@@ -91,9 +82,9 @@ std::optional<ManagedWindow> PendingDescriptions::describe(const Requests& r) {
   window.owner = ownerFromReplies(dpy_, r.owner);
   const auto types = namesOf(dpy_, longReply(dpy_, r.types), TYPE_NAMES);
   const auto states = namesOf(dpy_, longReply(dpy_, r.states), STATE_NAMES);
-  const auto attributes = take(dpy_, xcb_get_window_attributes_reply, r.attributes);
-  const auto geometry = take(dpy_, xcb_get_geometry_reply, r.geometry);
-  const auto origin = take(dpy_, xcb_translate_coordinates_reply, r.origin);
+  const auto attributes = takeReply(dpy_, xcb_get_window_attributes_reply, r.attributes);
+  const auto geometry = takeReply(dpy_, xcb_get_geometry_reply, r.geometry);
+  const auto origin = takeReply(dpy_, xcb_translate_coordinates_reply, r.origin);
   if (!attributes || !geometry || !origin) return std::nullopt;
   window.desktop = !types.empty() && types.front() == "_NET_WM_WINDOW_TYPE_DESKTOP";
   window.layer = windowLayer(types, states);

@@ -120,7 +120,9 @@ std::optional<Image> readThroughRequest(Display* dpy, Window window, const Windo
   return result;
 }
 
-bool readable(const WindowShape& shape) { return shape.viewable && shape.visual && shape.width > 0 && shape.height > 0; }
+bool readable(const WindowShape& shape) {
+  return shape.viewable && shape.visual && shape.width > 0 && shape.height > 0;
+}
 
 std::optional<Image> readPixels(Display* dpy, Window window, const WindowShape& shape, PictureSize size) {
   if (XShmQueryExtension(dpy)) {

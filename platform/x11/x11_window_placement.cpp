@@ -2,7 +2,6 @@
 
 #include <X11/Xlib-xcb.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,14 +10,6 @@
 
 namespace qh::platform::x11 {
 namespace {
-
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply, typename Cookie>
-Owned<Reply> take(Display* dpy, Reply* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie cookie) {
-  return {replyOrNull(dpy, reply, cookie), &std::free};
-}
 
 // Xlib's description of the visual the server names, from what the connection learnt at
 // its start.
@@ -50,8 +41,8 @@ struct ShapeAndArea {
 };
 
 std::optional<ShapeAndArea> shapeReply(Display* dpy, const ShapeRequests& requests) {
-  const auto attributes = take(dpy, xcb_get_window_attributes_reply, requests.attributes);
-  const auto geometry = take(dpy, xcb_get_geometry_reply, requests.geometry);
+  const auto attributes = takeReply(dpy, xcb_get_window_attributes_reply, requests.attributes);
+  const auto geometry = takeReply(dpy, xcb_get_geometry_reply, requests.geometry);
   if (!attributes || !geometry) return std::nullopt;
   const int border = 2 * geometry->border_width;
   return ShapeAndArea{{visualOf(dpy, attributes->visual), geometry->depth, geometry->width, geometry->height,
@@ -60,9 +51,11 @@ std::optional<ShapeAndArea> shapeReply(Display* dpy, const ShapeRequests& reques
                        double(geometry->height + border)}};
 }
 
-using TreeReply = Owned<xcb_query_tree_reply_t>;
+using TreeReply = OwnedReply<xcb_query_tree_reply_t>;
 
-TreeReply treeReply(Display* dpy, xcb_query_tree_cookie_t cookie) { return take(dpy, xcb_query_tree_reply, cookie); }
+TreeReply treeReply(Display* dpy, xcb_query_tree_cookie_t cookie) {
+  return takeReply(dpy, xcb_query_tree_reply, cookie);
+}
 
 std::vector<Window> childrenOf(const xcb_query_tree_reply_t& tree) {
   const xcb_window_t* children = xcb_query_tree_children(&tree);
@@ -72,8 +65,8 @@ std::vector<Window> childrenOf(const xcb_query_tree_reply_t& tree) {
 // The viewable areas of the root's children stacked above `topLevel` (frames, menus,
 // tooltips, overlays alike), from replies asked for every child at once; none when
 // `topLevel` is not among them (it went away meanwhile). Takes every reply.
-std::optional<std::vector<Rect>> viewableAbove(Display* dpy, const std::vector<Window>& stack, std::vector<ShapeRequests>& requests,
-                                Window topLevel) {
+std::optional<std::vector<Rect>> viewableAbove(Display* dpy, const std::vector<Window>& stack,
+                                               const std::vector<ShapeRequests>& requests, Window topLevel) {
   std::vector<Rect> above;
   bool passed = false;
   for (std::size_t i = 0; i < stack.size(); ++i) {
@@ -83,6 +76,18 @@ std::optional<std::vector<Rect>> viewableAbove(Display* dpy, const std::vector<W
   }
   if (!passed) return std::nullopt;
   return above;
+}
+
+// Up from the window, whose parent `tree` tells, to the child of the root that holds it (its
+// frame under a window manager); none when a window on the way is gone.
+std::optional<Window> topLevelOf(Display* dpy, Window window, TreeReply tree) {
+  const Window root = DefaultRootWindow(dpy);
+  while (tree && tree->parent != root) {
+    window = tree->parent;
+    tree = treeReply(dpy, xcb_query_tree(XGetXCBConnection(dpy), static_cast<xcb_window_t>(window)));
+  }
+  if (!tree) return std::nullopt;
+  return window;
 }
 
 }  // namespace
@@ -110,32 +115,29 @@ std::optional<WindowPlacement> readPlacement(Display* dpy, Window window) {
       xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(selection.size()), selection.c_str());
 
   const auto shape = shapeReply(dpy, shapeRequests);
-  const auto origin = take(dpy, xcb_translate_coordinates_reply, originRequest);
+  const auto origin = takeReply(dpy, xcb_translate_coordinates_reply, originRequest);
   auto parentTree = treeReply(dpy, parentRequest);
   const auto stackTree = treeReply(dpy, stackRequest);
-  const auto atomAnswer = take(dpy, xcb_intern_atom_reply, atomRequest);
+  const auto atomAnswer = takeReply(dpy, xcb_intern_atom_reply, atomRequest);
   if (!shape || !origin || !parentTree || !stackTree) return std::nullopt;
 
-  const auto ownerRequest = xcb_get_selection_owner(connection, atomAnswer ? atomAnswer->atom : xcb_atom_t{XCB_ATOM_NONE});
+  const auto ownerRequest =
+      xcb_get_selection_owner(connection, atomAnswer ? atomAnswer->atom : xcb_atom_t{XCB_ATOM_NONE});
   const auto stack = childrenOf(*stackTree);
   std::vector<ShapeRequests> stackRequests;
   for (const Window child : stack) stackRequests.push_back(requestShape(connection, child));
-  // Up from the window to the child of the root that holds it (its frame under a manager).
-  Window topLevel = window;
-  while (parentTree && parentTree->parent != root) {
-    topLevel = parentTree->parent;
-    parentTree = treeReply(dpy, xcb_query_tree(connection, static_cast<xcb_window_t>(topLevel)));
-  }
-  const auto above = viewableAbove(dpy, stack, stackRequests, topLevel);
-  const auto owner = take(dpy, xcb_get_selection_owner_reply, ownerRequest);
-  if (!parentTree) return std::nullopt;
+  const auto topLevel = topLevelOf(dpy, window, std::move(parentTree));
+  const auto above = topLevel ? viewableAbove(dpy, stack, stackRequests, *topLevel) : std::nullopt;
+  const auto owner = takeReply(dpy, xcb_get_selection_owner_reply, ownerRequest);
+  if (!topLevel) return std::nullopt;
 
   WindowPlacement placement;
   placement.shape = shape->shape;
   placement.compositing = owner && owner->owner != XCB_WINDOW_NONE;
   const Rect area{double(origin->dst_x), double(origin->dst_y), double(shape->shape.width),
                   double(shape->shape.height)};
-  const Rect screen{0, 0, double(DisplayWidth(dpy, DefaultScreen(dpy))), double(DisplayHeight(dpy, DefaultScreen(dpy)))};
+  const int number = DefaultScreen(dpy);
+  const Rect screen{0, 0, double(DisplayWidth(dpy, number)), double(DisplayHeight(dpy, number))};
   placement.uncoveredOnScreen = above && showsOnScreen(area, *above, screen);
   return placement;
 }
