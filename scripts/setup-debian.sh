@@ -14,6 +14,8 @@ packages=(
   hyperfine time
   # The X11 backend, and the X server, window manager and programs its tests run.
   libx11-dev libxi-dev libxcomposite-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev libxss-dev
+  # Batched X requests: Xlib's connection through xcb.
+  libx11-xcb-dev libxcb1-dev
   xvfb openbox xdotool xterm zenity scrot x11-utils
   # The X11 keyboard layout (libxkbcommon), and setxkbmap for its tests.
   libxkbcommon-dev libxkbcommon-x11-dev x11-xkb-utils

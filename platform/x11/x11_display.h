@@ -1,7 +1,8 @@
 #pragma once
 // Connections to the X server named by DISPLAY. Every service of the backend shares one
-// connection, opened on first use; a service that must read events of its own (the input
-// watcher) or work on another thread (capture) opens a private one.
+// connection, opened on first use, from whatever thread; a service that must read events
+// that others select too (the input watcher, the overlay) opens a private one. Capture
+// alone reads events on the shared connection, the damage notices it asked for.
 #include <X11/Xlib.h>
 
 namespace qh::platform::x11 {

@@ -13,10 +13,23 @@ std::mutex frontMutex;
 std::optional<FrontApp> lastRead;  // the last front app found, absent after a read found none
 
 // Opened on first use and never destroyed: a process-end hook may still ask. Where it
-// could not be opened, the active window is asked for directly. Called with frontMutex held.
+// could not be opened, the active window is asked for directly. Within a listing scope
+// (one capture request) the scope's reading names it, with no connection opened for a
+// watch that a process asking once would not use again. Called with frontMutex held.
 std::optional<Window> activeWindowNow(Display* dpy) {
+  if (ListingScope::listing(dpy)) return activeWindow(dpy);
   static auto* const watch = ActiveWindowWatch::open().release();
   return watch ? watch->current() : activeWindow(dpy);
+}
+
+// The window's owner, from the scope's listing where it holds the window.
+WindowOwner ownerOf(Display* dpy, Window window) {
+  if (const auto* listing = ListingScope::listing(dpy)) {
+    for (const auto& managed : listing->windows) {
+      if (managed.id == window) return managed.owner;
+    }
+  }
+  return windowOwner(dpy, window);
 }
 
 }  // namespace
@@ -27,7 +40,7 @@ std::optional<FrontApp> readFrontApp(Display* dpy, const std::function<std::opti
   if (active && lastRead && lastRead->window == *active) return lastRead;
   lastRead.reset();
   if (!active) return std::nullopt;
-  const auto owner = windowOwner(dpy, *active);
+  const auto owner = ownerOf(dpy, *active);
   if (const auto app = owner.pid ? appOfPid(*owner.pid) : std::nullopt) lastRead = FrontApp{*active, *app};
   return lastRead;
 }

@@ -45,16 +45,25 @@ std::optional<std::string> programName(std::int32_t pid) {
   return std::nullopt;
 }
 
-WindowOwner windowOwner(Display* dpy, Window window) {
+OwnerRequests requestOwner(Display* dpy, Window window) {
+  return {requestProperty(dpy, window, atom(dpy, "_NET_WM_PID")),
+          requestProperty(dpy, window, atom(dpy, "_GTK_APPLICATION_ID")),
+          requestProperty(dpy, window, atom(dpy, "WM_CLASS"))};
+}
+
+WindowOwner ownerFromReplies(Display* dpy, const OwnerRequests& requests) {
   WindowOwner owner;
-  if (const auto pid = firstLong(dpy, window, "_NET_WM_PID"); pid && *pid > 0 && *pid <= INT32_MAX) {
-    owner.pid = static_cast<std::int32_t>(*pid);
-  }
-  const auto gtk = textAt(textProperty(dpy, window, "_GTK_APPLICATION_ID"), 0);
-  const auto windowClass = textAt(textProperty(dpy, window, "WM_CLASS"), 1);
-  const auto program = owner.pid ? programName(*owner.pid) : std::nullopt;
+  const auto pid = longReply(dpy, requests.pid);
+  if (!pid.empty() && pid.front() > 0 && pid.front() <= INT32_MAX) owner.pid = static_cast<std::int32_t>(pid.front());
+  const auto gtk = textAt(textReply(dpy, requests.gtkApplicationId), 0);
+  const auto windowClass = textAt(textReply(dpy, requests.windowClass), 1);
+  // The program's name only when the window names none: reading it costs system calls.
+  const bool named = nonEmpty(gtk) || nonEmpty(windowClass);
+  const auto program = owner.pid && !named ? programName(*owner.pid) : std::nullopt;
   owner.applicationId = chooseApplicationId(gtk, windowClass, program);
   return owner;
 }
+
+WindowOwner windowOwner(Display* dpy, Window window) { return ownerFromReplies(dpy, requestOwner(dpy, window)); }
 
 }  // namespace qh::platform::x11

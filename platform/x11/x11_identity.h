@@ -4,6 +4,7 @@
 // else the class part of "WM_CLASS" (e.g. "XTerm"), else the name of its program; its
 // process is "_NET_WM_PID".
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,14 @@ struct WindowOwner {
 };
 
 WindowOwner windowOwner(Display* dpy, Window window);
+
+// The same in two steps, so that the owners of many windows cost one round trip: the
+// requests for the three properties, sent at once, and the owner from their replies.
+struct OwnerRequests {
+  xcb_get_property_cookie_t pid, gtkApplicationId, windowClass;
+};
+OwnerRequests requestOwner(Display* dpy, Window window);
+WindowOwner ownerFromReplies(Display* dpy, const OwnerRequests& requests);
 
 // The choice among the three names; an empty name counts as none.
 std::optional<std::string> chooseApplicationId(const std::optional<std::string>& gtkApplicationId,

@@ -5,25 +5,13 @@
 #include <algorithm>
 
 #include "platform/x11/x11_properties.h"
+#include "platform/x11/x11_window_descriptions.h"
 
 namespace qh::platform::x11 {
 namespace {
 
 bool has(const std::vector<std::string>& names, const char* name) {
   return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-// The names among `candidates` of the atoms a property lists, without asking the server
-// for every atom's name.
-std::vector<std::string> namesOf(Display* dpy, const std::vector<unsigned long>& atoms,
-                                 std::initializer_list<const char*> candidates) {
-  std::vector<std::string> names;
-  for (const auto item : atoms) {
-    for (const char* candidate : candidates) {
-      if (atom(dpy, candidate) == item) names.emplace_back(candidate);
-    }
-  }
-  return names;
 }
 
 bool hasWmState(Display* dpy, Window window) {
@@ -54,12 +42,10 @@ Window clientOf(Display* dpy, Window topLevel) {
   return client;
 }
 
-// The manager's stacking list, bottom to top; without one, the clients found among the
-// root's children (the manager's frames or the clients themselves), also bottom to top.
-std::vector<Window> stackingBottomToTop(Display* dpy) {
+// Without the manager's stacking list: the clients found among the root's children (the
+// manager's frames or the clients themselves), bottom to top. Rare, so asked one by one.
+std::vector<Window> clientsAmongRootChildren(Display* dpy) {
   const Window root = DefaultRootWindow(dpy);
-  const auto stacking = longProperty(dpy, root, "_NET_CLIENT_LIST_STACKING");
-  if (!stacking.empty()) return {stacking.begin(), stacking.end()};
   std::vector<Window> clients;
   Window rootReturn = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
@@ -71,30 +57,28 @@ std::vector<Window> stackingBottomToTop(Display* dpy) {
   return clients;
 }
 
-ManagedWindow describe(Display* dpy, Window id) {
-  ManagedWindow window;
-  window.id = id;
-  window.owner = windowOwner(dpy, id);
-  const auto types = namesOf(dpy, longProperty(dpy, id, "_NET_WM_WINDOW_TYPE"),
-                             {"_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK",
-                              "_NET_WM_WINDOW_TYPE_NOTIFICATION", "_NET_WM_WINDOW_TYPE_UTILITY",
-                              "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_MENU",
-                              "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG"});
-  const auto states = namesOf(dpy, longProperty(dpy, id, "_NET_WM_STATE"),
-                              {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_HIDDEN"});
-  window.desktop = !types.empty() && types.front() == "_NET_WM_WINDOW_TYPE_DESKTOP";
-  window.layer = windowLayer(types, states);
-  window.hidden = has(states, "_NET_WM_STATE_HIDDEN");
-  XWindowAttributes attributes;
-  int x = 0, y = 0;
-  Window child = 0;
-  if (XGetWindowAttributes(dpy, id, &attributes) &&
-      XTranslateCoordinates(dpy, id, attributes.root, 0, 0, &x, &y, &child)) {
-    window.viewable = attributes.map_state == IsViewable;
-    window.frame = Rect{double(x), double(y), double(attributes.width), double(attributes.height)};
-  }
-  return window;
+// The stacking list (or the fallback) and the active window, asked for together, then every
+// window's description in one batch.
+ListingScope::Listing readListing(Display* dpy) {
+  auto names = descriptionAtomNames();
+  names.insert(names.end(), {"_NET_CLIENT_LIST_STACKING", "_NET_ACTIVE_WINDOW", "WM_STATE"});
+  internAtoms(dpy, names);
+  const Window root = DefaultRootWindow(dpy);
+  const auto stackingRequest = requestProperty(dpy, root, atom(dpy, "_NET_CLIENT_LIST_STACKING"));
+  const auto activeRequest = requestProperty(dpy, root, atom(dpy, "_NET_ACTIVE_WINDOW"));
+  const auto stacking = longReply(dpy, stackingRequest);
+  const auto active = longReply(dpy, activeRequest);
+  ListingScope::Listing listing;
+  listing.dpy = dpy;
+  if (!active.empty() && active.front() != None) listing.active = static_cast<Window>(active.front());
+  std::vector<Window> frontToBack(stacking.begin(), stacking.end());
+  if (frontToBack.empty()) frontToBack = clientsAmongRootChildren(dpy);
+  std::reverse(frontToBack.begin(), frontToBack.end());
+  listing.windows = PendingDescriptions(dpy, frontToBack).collect();
+  return listing;
 }
+
+thread_local ListingScope* innermostScope = nullptr;
 
 }  // namespace
 
@@ -109,17 +93,28 @@ std::int64_t windowLayer(const std::vector<std::string>& types, const std::vecto
   return LAYER_NORMAL;
 }
 
+ListingScope::ListingScope() : outer_(innermostScope) { innermostScope = this; }
+
+ListingScope::~ListingScope() { innermostScope = outer_; }
+
+bool ListingScope::open() { return innermostScope != nullptr; }
+
+const ListingScope::Listing* ListingScope::listing(Display* dpy) {
+  if (!innermostScope) return nullptr;
+  auto& listing = innermostScope->listing_;
+  if (!listing) listing = readListing(dpy);
+  return listing->dpy == dpy ? &*listing : nullptr;
+}
+
 std::vector<ManagedWindow> managedWindows(Display* dpy) {
-  std::vector<ManagedWindow> windows;
-  if (!dpy) return windows;
-  auto stacking = stackingBottomToTop(dpy);
-  std::reverse(stacking.begin(), stacking.end());
-  for (const Window id : stacking) windows.push_back(describe(dpy, id));
-  return windows;
+  if (!dpy) return {};
+  if (const auto* listing = ListingScope::listing(dpy)) return listing->windows;
+  return readListing(dpy).windows;
 }
 
 std::optional<Window> activeWindow(Display* dpy) {
   if (!dpy) return std::nullopt;
+  if (const auto* listing = ListingScope::listing(dpy)) return listing->active;
   const auto active = firstLong(dpy, DefaultRootWindow(dpy), "_NET_ACTIVE_WINDOW");
   if (!active || *active == None) return std::nullopt;
   return static_cast<Window>(*active);

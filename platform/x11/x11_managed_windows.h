@@ -34,11 +34,50 @@ struct ManagedWindow {
   bool onScreen() const { return viewable && !hidden; }
 };
 
-// Front to back; desktop windows included (callers leave them out).
+// Front to back; desktop windows included (callers leave them out). Two round trips to the
+// server, whatever the number of windows (x11_window_descriptions.h).
 std::vector<ManagedWindow> managedWindows(Display* dpy);
 
 // The window the manager names active (focused), if any.
 std::optional<Window> activeWindow(Display* dpy);
+
+// While a scope is open on a thread, managedWindows and activeWindow answer that thread
+// from one reading of the server, taken at the first question; without one, each question
+// asks the server again.
+//
+// Meant for one capture request, whose shareable content, front app and focused window's
+// bounds are asked one after the other within a millisecond or two, and which listed the
+// windows five times over for them. The answers cannot usefully differ in that time, and
+// agreeing with each other is what the capture needs: the window it reads is one the
+// shareable content listed. Nothing acts on a window through the scope: the capture reads
+// pixels of the window chosen, and a window gone meanwhile fails as it always did, since
+// the picture is asked of the server, not of the scope. The scope ends with the handling
+// of the request's shareable content; tools that act (keys, pointer) open none and ask the
+// server each time. Scopes nest; an inner one reads afresh.
+// One connection per scope: the shared one, as a rule.
+class ListingScope {
+ public:
+  ListingScope();
+  ~ListingScope();
+  ListingScope(const ListingScope&) = delete;
+  ListingScope& operator=(const ListingScope&) = delete;
+
+  // Whether a scope is open on the calling thread.
+  static bool open();
+
+  struct Listing {
+    Display* dpy = nullptr;  // the connection it was read on
+    std::vector<ManagedWindow> windows;
+    std::optional<Window> active;
+  };
+  // The innermost scope's listing, read on first use; null without a scope, or when the
+  // scope's listing was read on another connection (that question goes to the server).
+  static const Listing* listing(Display* dpy);
+
+ private:
+  std::optional<Listing> listing_;
+  ListingScope* outer_;
+};
 
 // The layer of a window from the names of its types and states (e.g. "_NET_WM_WINDOW_TYPE_DOCK",
 // "_NET_WM_STATE_ABOVE"); the first type that is known decides the kind.

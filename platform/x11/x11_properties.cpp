@@ -8,63 +8,74 @@
 namespace qh::platform::x11 {
 namespace {
 
-struct Property {
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned char* data = nullptr;
-  ~Property() {
-    if (data) XFree(data);
-  }
-};
+// Atoms are the server's, the same for every connection to it.
+std::mutex atomsMutex;
+std::map<std::string, Atom> knownAtoms;
 
-// The whole property (up to 1 MiB), or format 0 when there is none.
-void readProperty(Display* dpy, Window window, const char* name, Property& p) {
-  unsigned long remaining = 0;
-  if (XGetWindowProperty(dpy, window, atom(dpy, name), 0, 1L << 18, False, AnyPropertyType, &p.type, &p.format,
-                         &p.items, &remaining, &p.data) != Success) {
-    p.format = 0;
-  }
+OwnedReply<xcb_get_property_reply_t> propertyReply(Display* dpy, xcb_get_property_cookie_t cookie) {
+  return takeReply(dpy, xcb_get_property_reply, cookie);
 }
 
 }  // namespace
 
 Atom atom(Display* dpy, const char* name) {
-  // Atoms are the server's, the same for every connection to it.
-  static std::mutex mutex;
-  static std::map<std::string, Atom> known;
-  std::lock_guard lock(mutex);
-  auto [it, inserted] = known.try_emplace(name, None);
+  std::lock_guard lock(atomsMutex);
+  auto [it, inserted] = knownAtoms.try_emplace(name, None);
   if (inserted) it->second = XInternAtom(dpy, name, False);
   return it->second;
 }
 
-std::vector<unsigned long> longProperty(Display* dpy, Window window, const char* name) {
-  Property p;
-  readProperty(dpy, window, name, p);
-  if (p.format != 32 || !p.data) return {};
-  const auto* items = reinterpret_cast<const unsigned long*>(p.data);
-  return {items, items + p.items};
+void internAtoms(Display* dpy, const std::vector<const char*>& names) {
+  std::lock_guard lock(atomsMutex);
+  std::vector<char*> missing;
+  for (const char* name : names) {
+    if (!knownAtoms.contains(name)) missing.push_back(const_cast<char*>(name));
+  }
+  if (missing.empty()) return;
+  std::vector<Atom> atoms(missing.size(), None);
+  if (!XInternAtoms(dpy, missing.data(), static_cast<int>(missing.size()), False, atoms.data())) return;
+  for (std::size_t i = 0; i < missing.size(); ++i) knownAtoms.emplace(missing[i], atoms[i]);
 }
 
-std::vector<std::string> textProperty(Display* dpy, Window window, const char* name) {
-  Property p;
-  readProperty(dpy, window, name, p);
-  if (p.format != 8 || !p.data) return {};
-  if (p.type != XA_STRING && p.type != atom(dpy, "UTF8_STRING")) return {};
+xcb_get_property_cookie_t requestProperty(Display* dpy, Window window, Atom property) {
+  return xcb_get_property(XGetXCBConnection(dpy), 0, static_cast<xcb_window_t>(window),
+                          static_cast<xcb_atom_t>(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1U << 18);
+}
+
+std::vector<unsigned long> longReply(Display* dpy, xcb_get_property_cookie_t cookie) {
+  const auto reply = propertyReply(dpy, cookie);
+  if (!reply || reply->format != 32) return {};
+  const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+  const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
+  return {items, items + count};
+}
+
+std::vector<std::string> textReply(Display* dpy, xcb_get_property_cookie_t cookie) {
+  const auto reply = propertyReply(dpy, cookie);
+  if (!reply || reply->format != 8) return {};
+  if (reply->type != XA_STRING && reply->type != atom(dpy, "UTF8_STRING")) return {};
+  const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
+  const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
   std::vector<std::string> parts;
   std::string current;
-  for (unsigned long i = 0; i < p.items; ++i) {
-    const char c = static_cast<char>(p.data[i]);
-    if (c == '\0') {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (text[i] == '\0') {
       parts.push_back(std::move(current));
       current.clear();
     } else {
-      current.push_back(c);
+      current.push_back(text[i]);
     }
   }
   if (!current.empty()) parts.push_back(std::move(current));
   return parts;
+}
+
+std::vector<unsigned long> longProperty(Display* dpy, Window window, const char* name) {
+  return longReply(dpy, requestProperty(dpy, window, atom(dpy, name)));
+}
+
+std::vector<std::string> textProperty(Display* dpy, Window window, const char* name) {
+  return textReply(dpy, requestProperty(dpy, window, atom(dpy, name)));
 }
 
 std::optional<unsigned long> firstLong(Display* dpy, Window window, const char* name) {

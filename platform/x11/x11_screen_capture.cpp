@@ -1,7 +1,8 @@
 // Screen capture on X11: the shareable windows are the managed windows (the same ids,
 // owners, layers and bounds as the window list), and a window's picture is its own pixels,
-// read on a connection of the capture's own and scaled to the size asked for. Both answers
-// come on a thread of their own after the call has returned, as the tool expects.
+// scaled to the size asked for. Both answers come on a thread of their own after the call
+// has returned, as the tool expects.
+#include <functional>
 #include <thread>
 
 #include "platform/screen_capture.h"
@@ -12,6 +13,11 @@
 
 namespace qh::platform {
 namespace {
+
+// Set while the shareable content's handler runs on its thread: a capture asked for from
+// that handler runs on the same thread once the handler has returned, still after the
+// call, without starting a thread of its own.
+thread_local std::function<void()>* followingJob = nullptr;
 
 ShareableWindow shareable(const x11::ManagedWindow& window) {
   ShareableWindow out;
@@ -33,12 +39,13 @@ std::optional<ShareableContent> currentContent(bool excludeDesktopWindows, bool 
   return content;
 }
 
+// On the shared connection: a connection of the capture's own cost its set-up and the
+// extensions' queries again, some ten round trips. Nothing else reads the shared
+// connection's events, so the damage notices the capture waits for are its own.
 std::optional<Image> windowPicture(Window window, int width, int height) {
-  Display* dpy = x11::openPrivateDisplay();
+  Display* dpy = x11::display();
   if (!dpy) return std::nullopt;
-  auto image = x11::windowPicture(dpy, window, {width, height});
-  XCloseDisplay(dpy);
-  return image;
+  return x11::windowPicture(dpy, window, {width, height});
 }
 
 class X11ScreenCapture final : public ScreenCapture {
@@ -46,16 +53,30 @@ class X11ScreenCapture final : public ScreenCapture {
   void shareableContent(ContentHandler handler) override { shareableContent(false, false, std::move(handler)); }
 
   void shareableContent(bool excludeDesktopWindows, bool onScreenWindowsOnly, ContentHandler handler) override {
+    // The handler asks for the front app and the app's focused window right away: one
+    // reading of the windows answers all of it (ListingScope says why that is safe).
     std::thread([=, handler = std::move(handler)] {
-      handler(currentContent(excludeDesktopWindows, onScreenWindowsOnly));
+      std::function<void()> next;
+      followingJob = &next;
+      {
+        x11::ListingScope oneReading;
+        handler(currentContent(excludeDesktopWindows, onScreenWindowsOnly));
+      }
+      followingJob = nullptr;
+      if (next) next();
     }).detach();
   }
 
   void captureWindowImage(const ShareableWindow& window, const ScreenshotConfiguration& configuration,
                           ImageHandler handler) override {
-    std::thread([id = window.windowId, configuration, handler = std::move(handler)] {
+    auto job = [id = window.windowId, configuration, handler = std::move(handler)] {
       handler(windowPicture(id, configuration.width, configuration.height));
-    }).detach();
+    };
+    if (followingJob && !*followingJob) {
+      *followingJob = std::move(job);
+    } else {
+      std::thread(std::move(job)).detach();
+    }
   }
 };
 

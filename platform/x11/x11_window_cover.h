@@ -2,8 +2,6 @@
 // Whether a window can be read straight from the screen. A window that nothing covers and
 // that lies wholly on the screen shows its own pixels there, so capture reads them at once;
 // any other needs redirection and the app's repaint, which takes the app milliseconds.
-#include <X11/Xlib.h>
-
 #include <vector>
 
 #include "platform/geometry.h"
@@ -12,11 +10,7 @@ namespace qh::platform::x11 {
 
 // Pure geometry: `window` lies within `screen` and shares no area with any of `above`
 // (the viewable windows stacked above it, borders included).
+// (The server is asked for them in x11_window_placement.h.)
 bool showsOnScreen(const Rect& window, const std::vector<Rect>& above, const Rect& screen);
-
-// Asks the server: the window's area in root coordinates, and every viewable top-level
-// window stacked above the top-level window that holds it (frames, menus, tooltips,
-// overlays alike). False when the window is gone.
-bool uncoveredOnScreen(Display* dpy, Window window);
 
 }  // namespace qh::platform::x11

@@ -7,12 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <string>
 
 #include "platform/x11/x11_pixel_rows.h"
-#include "platform/x11/x11_properties.h"
 #include "platform/x11/x11_shared_strip.h"
-#include "platform/x11/x11_window_cover.h"
+#include "platform/x11/x11_window_placement.h"
 
 namespace qh::platform::x11 {
 namespace {
@@ -25,11 +23,6 @@ using std::chrono::milliseconds;
 constexpr milliseconds FIRST_PAINT_LIMIT{300};
 constexpr milliseconds PAINT_QUIET{4};
 constexpr milliseconds PAINT_LIMIT{80};
-
-bool compositingManagerRuns(Display* dpy) {
-  const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(dpy));
-  return XGetSelectionOwner(dpy, atom(dpy, selection.c_str())) != None;
-}
 
 // Whether a damage notification about the app's drawing arrives before `deadline`: one the
 // server sent while handling request `firstSerial` or a later one. Other events are dropped.
@@ -52,10 +45,10 @@ bool damageArrives(Display* dpy, int damageEvent, unsigned long firstSerial, Clo
 // background never counts as the app's drawing; and a new record reports the whole window
 // at once, so it is emptied straight away and only reports after that count. (Counting the
 // creation's report ended the wait before the app had drawn anything, and a toolkit that
-// repaints a few milliseconds later was read half drawn.)
-void redirectAndAwaitRepaint(Display* dpy, Window window) {
+// repaints a few milliseconds later was read half drawn.) False when it could not redirect.
+bool redirectAndAwaitRepaint(Display* dpy, Window window) {
   int damageEvent = 0, damageError = 0;
-  if (!XDamageQueryExtension(dpy, &damageEvent, &damageError)) return;
+  if (!XDamageQueryExtension(dpy, &damageEvent, &damageError)) return false;
   XCompositeRedirectWindow(dpy, window, CompositeRedirectAutomatic);
   XClearArea(dpy, window, 0, 0, 0, 0, True);
   const Damage damage = XDamageCreate(dpy, window, XDamageReportNonEmpty);
@@ -71,15 +64,16 @@ void redirectAndAwaitRepaint(Display* dpy, Window window) {
              damageArrives(dpy, damageEvent, appDrawingFrom, Clock::now() + PAINT_QUIET));
   }
   XDamageDestroy(dpy, damage);
+  return true;
 }
 
 // About this many bytes of pixels are read at a time through shared memory.
 constexpr int STRIP_BYTES = 512 * 1024;
 
 // Rows per strip: about STRIP_BYTES, and at least as many as any one target row needs.
-int stripRows(const XWindowAttributes& attributes, PictureSize size) {
-  const int oneTargetRow = (attributes.height + size.height - 1) / size.height + 1;
-  return std::clamp(std::max(STRIP_BYTES / (attributes.width * 4), oneTargetRow), 1, attributes.height);
+int stripRows(const WindowShape& shape, PictureSize size) {
+  const int oneTargetRow = (shape.height + size.height - 1) / size.height + 1;
+  return std::clamp(std::max(STRIP_BYTES / (shape.width * 4), oneTargetRow), 1, shape.height);
 }
 
 // The end of the longest run of target rows from `first` on whose source rows fit in a
@@ -96,11 +90,11 @@ int targetRowsEnd(const PictureFromRows& picture, int first, int height, int row
 
 // The picture built strip by strip: each strip holds the source rows of a run of target
 // rows, which are converted (and reduced) from it before the next strip is read.
-std::optional<Image> readThroughSharedMemory(Display* dpy, Window window, const XWindowAttributes& attributes,
+std::optional<Image> readThroughSharedMemory(Display* dpy, Window window, const WindowShape& shape,
                                              PictureSize size) {
-  SharedStrip strip(dpy, attributes.visual, attributes.depth, attributes.width, stripRows(attributes, size));
+  SharedStrip strip(dpy, shape.visual, shape.depth, shape.width, stripRows(shape, size));
   if (!strip.usable()) return std::nullopt;
-  PictureFromRows picture(attributes.width, attributes.height, size.width, size.height);
+  PictureFromRows picture(shape.width, shape.height, size.width, size.height);
   for (int first = 0; first < size.height;) {
     const int end = targetRowsEnd(picture, first, size.height, strip.rows());
     const auto [sourceFirst, sourceEnd] = picture.sourceRows(first, end);
@@ -112,10 +106,10 @@ std::optional<Image> readThroughSharedMemory(Display* dpy, Window window, const 
   return picture.take();
 }
 
-std::optional<Image> readThroughRequest(Display* dpy, Window window, const XWindowAttributes& attributes,
+std::optional<Image> readThroughRequest(Display* dpy, Window window, const WindowShape& shape,
                                         PictureSize size) {
-  XImage* image = XGetImage(dpy, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  XImage* image = XGetImage(dpy, window, 0, 0, static_cast<unsigned>(shape.width),
+                            static_cast<unsigned>(shape.height), AllPlanes, ZPixmap);
   std::optional<Image> result;
   if (image && image->bits_per_pixel == 32) {
     const PixelRows rows{reinterpret_cast<const unsigned char*>(image->data), image->width, image->height,
@@ -126,23 +120,38 @@ std::optional<Image> readThroughRequest(Display* dpy, Window window, const XWind
   return result;
 }
 
+bool readable(const WindowShape& shape) {
+  return shape.viewable && shape.visual && shape.width > 0 && shape.height > 0;
+}
+
+std::optional<Image> readPixels(Display* dpy, Window window, const WindowShape& shape, PictureSize size) {
+  if (XShmQueryExtension(dpy)) {
+    if (auto image = readThroughSharedMemory(dpy, window, shape, size)) return image;
+  }
+  return readThroughRequest(dpy, window, shape, size);
+}
+
 }  // namespace
 
 std::optional<Image> windowPicture(Display* dpy, Window window, PictureSize size) {
   if (size.width <= 0 || size.height <= 0) return std::nullopt;
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(dpy, window, &attributes) || attributes.map_state != IsViewable) return std::nullopt;
-  if (attributes.width <= 0 || attributes.height <= 0) return std::nullopt;
+  const auto placement = readPlacement(dpy, window);
+  if (!placement || !readable(placement->shape)) return std::nullopt;
   // A compositing manager keeps every window's pixels off screen already; a window nothing
   // covers shows its own on screen. Only the rest wait for a repaint.
-  if (!compositingManagerRuns(dpy) && !uncoveredOnScreen(dpy, window)) redirectAndAwaitRepaint(dpy, window);
+  if (placement->compositing || placement->uncoveredOnScreen) return readPixels(dpy, window, placement->shape, size);
+  const bool redirected = redirectAndAwaitRepaint(dpy, window);
   // Redirection may have raced with the window's unmapping: a window gone meanwhile gives
   // the server's error, and no picture.
-  if (!XGetWindowAttributes(dpy, window, &attributes) || attributes.map_state != IsViewable) return std::nullopt;
-  if (XShmQueryExtension(dpy)) {
-    if (auto image = readThroughSharedMemory(dpy, window, attributes, size)) return image;
+  const auto shape = readShape(dpy, window);
+  auto image = shape && readable(*shape) ? readPixels(dpy, window, *shape, size) : std::nullopt;
+  // The connection may outlive the capture: the window goes back to the screen now, as
+  // it would have when a connection of the capture's own closed.
+  if (redirected) {
+    XCompositeUnredirectWindow(dpy, window, CompositeRedirectAutomatic);
+    XFlush(dpy);
   }
-  return readThroughRequest(dpy, window, attributes, size);
+  return image;
 }
 
 }  // namespace qh::platform::x11
