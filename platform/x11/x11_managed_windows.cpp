@@ -97,8 +97,6 @@ ListingScope::ListingScope() : outer_(innermostScope) { innermostScope = this; }
 
 ListingScope::~ListingScope() { innermostScope = outer_; }
 
-bool ListingScope::open() { return innermostScope != nullptr; }
-
 const ListingScope::Listing* ListingScope::listing(Display* dpy) {
   if (!innermostScope) return nullptr;
   auto& listing = innermostScope->listing_;

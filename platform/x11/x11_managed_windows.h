@@ -62,9 +62,6 @@ class ListingScope {
   ListingScope(const ListingScope&) = delete;
   ListingScope& operator=(const ListingScope&) = delete;
 
-  // Whether a scope is open on the calling thread.
-  static bool open();
-
   struct Listing {
     Display* dpy = nullptr;  // the connection it was read on
     std::vector<ManagedWindow> windows;

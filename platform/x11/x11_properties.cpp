@@ -74,10 +74,6 @@ std::vector<unsigned long> longProperty(Display* dpy, Window window, const char*
   return longReply(dpy, requestProperty(dpy, window, atom(dpy, name)));
 }
 
-std::vector<std::string> textProperty(Display* dpy, Window window, const char* name) {
-  return textReply(dpy, requestProperty(dpy, window, atom(dpy, name)));
-}
-
 std::optional<unsigned long> firstLong(Display* dpy, Window window, const char* name) {
   const auto items = longProperty(dpy, window, name);
   if (items.empty()) return std::nullopt;

@@ -27,17 +27,14 @@ void internAtoms(Display* dpy, const std::vector<const char*>& names);
 // A property of 32-bit items (CARDINAL, WINDOW, ATOM…) as unsigned longs, as Xlib hands them.
 std::vector<unsigned long> longProperty(Display* dpy, Window window, const char* name);
 
-// A text property (UTF8_STRING or STRING) split at its NUL bytes; empty when absent.
-std::vector<std::string> textProperty(Display* dpy, Window window, const char* name);
-
 // The first 32-bit item, if any.
 std::optional<unsigned long> firstLong(Display* dpy, Window window, const char* name);
 
 // Sends the request for the whole property (up to 1 MiB) without waiting for its reply.
 xcb_get_property_cookie_t requestProperty(Display* dpy, Window window, Atom property);
 
-// The reply to `requestProperty`, read as `longProperty` or `textProperty` would; each
-// cookie's reply is taken exactly once.
+// The reply to `requestProperty`: 32-bit items as `longProperty` reads them, or text
+// (UTF8_STRING or STRING) split at its NUL bytes. Each cookie's reply is taken exactly once.
 std::vector<unsigned long> longReply(Display* dpy, xcb_get_property_cookie_t cookie);
 std::vector<std::string> textReply(Display* dpy, xcb_get_property_cookie_t cookie);
 
