@@ -51,10 +51,10 @@ void appendChunk(std::string& out, std::string_view type, std::string_view data)
   appendBigEndian(out, libdeflate_crc32(0, out.data() + typeAt, out.size() - typeAt));
 }
 
-std::string header(const Image& image, bool rgb) {
+std::string header(int width, int height, bool rgb) {
   std::string ihdr;
-  appendBigEndian(ihdr, static_cast<std::uint32_t>(image.width));
-  appendBigEndian(ihdr, static_cast<std::uint32_t>(image.height));
+  appendBigEndian(ihdr, static_cast<std::uint32_t>(width));
+  appendBigEndian(ihdr, static_cast<std::uint32_t>(height));
   // 8 bits per channel, colour type 2 (RGB) or 6 (RGBA), deflate, adaptive filters, no interlace.
   ihdr += {8, static_cast<char>(rgb ? 2 : 6), 0, 0, 0};
   return ihdr;
@@ -62,7 +62,7 @@ std::string header(const Image& image, bool rgb) {
 
 // One image row as the file stores it: RGB drops the alpha byte. Each pixel is copied
 // whole and the next one overwrites its alpha, so `buffer` holds one byte more than the row.
-const std::uint8_t* storedRow(const Image& image, int y, bool rgb, std::vector<std::uint8_t>& buffer) {
+const std::uint8_t* storedRow(const PictureRows& image, int y, bool rgb, std::vector<std::uint8_t>& buffer) {
   const std::uint8_t* rgba = image.row(y);
   if (!rgb) return rgba;
   std::uint8_t* out = buffer.data();
@@ -70,10 +70,16 @@ const std::uint8_t* storedRow(const Image& image, int y, bool rgb, std::vector<s
   return buffer.data();
 }
 
-// Rows [first, end) filtered into `out`, as the compressor asks for them: a few at a time
-// into its own small buffer, so the filtered image never exists whole. Row y needs only
-// rows y and y − 1, so any run of rows can be filtered on its own.
-void filterRows(const Image& image, bool rgb, int first, int end, std::uint8_t* out) {
+PictureRows rowsOf(const Image& image) { return {image.rgba.data(), image.width, image.height}; }
+
+}  // namespace
+
+std::size_t storedRowBytes(int width, bool rgb) { return static_cast<std::size_t>(width) * (rgb ? 3 : 4) + 1; }
+
+// Filtered a few rows at a time, as the compressor asks for them, into its own small
+// buffer, so the filtered image never exists whole. Row y needs only rows y and y − 1, so
+// any run of rows can be filtered on its own.
+void filterPngRows(const PictureRows& image, bool rgb, int first, int end, std::uint8_t* out) {
   const int bpp = rgb ? 3 : 4;
   const std::size_t length = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(bpp);
   std::vector<std::uint8_t> current(length + 1), above(length + 1);
@@ -86,26 +92,28 @@ void filterRows(const Image& image, bool rgb, int first, int end, std::uint8_t* 
   }
 }
 
-}  // namespace
+std::string pngFile(int width, int height, bool rgb, std::string_view compressed) {
+  std::string out = "\x89PNG\r\n\x1a\n";
+  appendChunk(out, "IHDR", header(width, height, rgb));
+  for (std::size_t at = 0; at < compressed.size(); at += LARGEST_CHUNK) {
+    appendChunk(out, "IDAT", compressed.substr(at, LARGEST_CHUNK));
+  }
+  appendChunk(out, "IEND", {});
+  return out;
+}
 
 std::optional<std::string> encodePngInParts(const Image& image, int parts) {
   if (!consistent(image)) return std::nullopt;
   parts = std::max(1, std::min(parts, image.height));
   const bool rgb = opaque(image);
-  const std::size_t rowBytes = static_cast<std::size_t>(image.width) * (rgb ? 3 : 4) + 1;
+  const std::size_t rowBytes = storedRowBytes(image.width, rgb);
   const auto compressed = zlibInStrips(
       rowBytes * static_cast<std::size_t>(image.height), rowBytes, parts,
       [&](std::size_t first, std::size_t end, std::uint8_t* out) {
-        filterRows(image, rgb, static_cast<int>(first), static_cast<int>(end), out);
+        filterPngRows(rowsOf(image), rgb, static_cast<int>(first), static_cast<int>(end), out);
       });
   if (!compressed) return std::nullopt;
-  std::string out = "\x89PNG\r\n\x1a\n";
-  appendChunk(out, "IHDR", header(image, rgb));
-  for (std::size_t at = 0; at < compressed->size(); at += LARGEST_CHUNK) {
-    appendChunk(out, "IDAT", std::string_view(*compressed).substr(at, LARGEST_CHUNK));
-  }
-  appendChunk(out, "IEND", {});
-  return out;
+  return pngFile(image.width, image.height, rgb, *compressed);
 }
 
 std::optional<std::string> encodePng(const Image& image, PngEffort effort) {

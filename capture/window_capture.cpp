@@ -13,6 +13,7 @@
 #include "capture/heap_reserve.h"
 #include "capture/image_size.h"
 #include "capture/park.h"
+#include "capture/png_as_rows_arrive.h"
 #include "capture/png_encode.h"
 #include "capture/window_choice.h"
 #include "platform/screen_capture.h"
@@ -42,10 +43,16 @@ nlohmann::json boundsObject(const Rect& frame) {
   return {{"x", frame.x}, {"y", frame.y}, {"width", frame.width}, {"height", frame.height}};
 }
 
-// The screenshot's answer: the image as PNG in base64 and the window it shows.
-void onWindowImage(const ShareableWindow& window, std::int32_t pid, std::optional<Image> image) {
-  if (!image) failCapture("failed", capture_failure::NO_IMAGE);
-  const auto png = encodePng(*image);
+// The screenshot's answer: the image as PNG in base64 and the window it shows. The PNG was
+// begun while the image was read, where the system read it row by row.
+void onWindowImage(const ShareableWindow& window, std::int32_t pid, std::optional<Image> image,
+                   PngAsRowsArrive& encoding) {
+  if (!image) {
+    encoding.cancel();
+    failCapture("failed", capture_failure::NO_IMAGE);
+  }
+  auto png = encoding.finish(*image);
+  if (!png) png = encodePng(*image);
   if (!png) failCapture("failed", capture_failure::NO_IMAGE);
   succeedTool({{"ok", true},
                {"imageBase64", base64Encode(*png)},
@@ -67,10 +74,15 @@ std::size_t heapForImage(PixelSize size) {
 void captureWindow(const ShareableWindow& window, std::int32_t pid, std::int64_t maxEdge) {
   const PixelSize size = captureImageSize(window.frame, maxEdge);
   reserveHeap(heapForImage(size));
-  const platform::ScreenshotConfiguration configuration{
-      .width = size.width, .height = size.height, .showsCursor = false, .ignoreShadowsSingleWindow = true};
-  platform::screenCapture().captureWindowImage(
-      window, configuration, [window, pid](std::optional<Image> image) { onWindowImage(window, pid, std::move(image)); });
+  auto encoding = std::make_shared<PngAsRowsArrive>();
+  const platform::ScreenshotConfiguration configuration{.width = size.width,
+                                                        .height = size.height,
+                                                        .showsCursor = false,
+                                                        .ignoreShadowsSingleWindow = true,
+                                                        .progress = encoding};
+  platform::screenCapture().captureWindowImage(window, configuration, [window, pid, encoding](std::optional<Image> image) {
+    onWindowImage(window, pid, std::move(image), *encoding);
+  });
 }
 
 // The shareable content's answer: find the approved app, choose its window, capture it.

@@ -30,8 +30,7 @@ constexpr std::size_t ZLIB_WEIGHT = 10, LIBDEFLATE_WEIGHT = 11;
 
 struct Strip {
   std::size_t begin = 0, end = 0;
-  std::optional<std::string> deflated;
-  std::uint32_t adler = 1;
+  std::optional<DeflatedStrip> deflated;
 };
 
 std::vector<Strip> cutIntoStrips(std::size_t bytes, std::size_t recordBytes, int strips) {
@@ -71,59 +70,65 @@ std::vector<std::uint8_t> bytesBefore(const Records& records, std::size_t begin,
   return before;
 }
 
-// Raw deflate blocks of the strip's data, ending on a byte boundary, stream left open. The
-// data comes a chunk at a time into one small buffer: zlib gives the same output however
-// its input is handed over, as long as only the last piece asks for the flush.
-bool zlibStrip(const Records& records, Strip& strip, std::size_t chunkBytes) {
+// Raw deflate blocks of everything `next` gives, ending on a byte boundary, stream left
+// open. The data comes a chunk at a time into one small buffer: zlib gives the same output
+// however its input is handed over, as long as only the end asks for the flush.
+std::optional<DeflatedStrip> zlibBlocks(const ChunkSource& next, std::size_t atMost,
+                                        std::span<const std::uint8_t> dictionary, std::size_t chunkBytes) {
   z_stream z{};
-  if (deflateInit2(&z, ZLIB_LEVEL, Z_DEFLATED, -15, ZLIB_MEMORY_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  if (deflateInit2(&z, ZLIB_LEVEL, Z_DEFLATED, -15, ZLIB_MEMORY_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
   std::unique_ptr<z_stream, decltype(&deflateEnd)> closer(&z, deflateEnd);
   deflateTune(&z, GOOD_LENGTH, MAX_INSERT, NICE_LENGTH, MAX_CHAIN);
-  const std::size_t dictionary = std::min(strip.begin, DICTIONARY_BYTES);
-  if (dictionary > 0) {
-    const auto before = bytesBefore(records, strip.begin, dictionary);
-    if (deflateSetDictionary(&z, before.data(), static_cast<uInt>(before.size())) != Z_OK) return false;
+  if (!dictionary.empty() &&
+      deflateSetDictionary(&z, dictionary.data(), static_cast<uInt>(dictionary.size())) != Z_OK) {
+    return std::nullopt;
   }
   // Room for the worst case: the output is a small part of it.
-  const std::size_t length = strip.end - strip.begin;
-  const OutputRoom out(deflateBound(&z, static_cast<uLong>(length)) + 64);
-  if (!out) return false;
+  const OutputRoom out(deflateBound(&z, static_cast<uLong>(atMost)) + 64);
+  if (!out) return std::nullopt;
   z.next_out = reinterpret_cast<Bytef*>(out.data());
   z.avail_out = static_cast<uInt>(out.size());
-  const std::size_t chunk = std::max<std::size_t>(chunkBytes / records.recordBytes, 1) * records.recordBytes;
-  const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[std::max<std::size_t>(std::min(chunk, length), 1)]);
-  std::size_t at = strip.begin;
-  do {
-    const std::size_t n = std::min(chunk, strip.end - at);
-    records.read(at, at + n, buffer.get());
+  const std::size_t room = std::max<std::size_t>(std::min(chunkBytes, atMost), 1);
+  const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[room]);
+  DeflatedStrip strip;
+  for (;;) {
+    const std::size_t n = next(buffer.get(), room);
     strip.adler = libdeflate_adler32(strip.adler, buffer.get(), n);
+    strip.length += n;
     z.next_in = buffer.get();
     z.avail_in = static_cast<uInt>(n);
-    at += n;
     // The bound holds the whole input with its flush: anything else is a failure.
-    if (deflate(&z, at == strip.end ? Z_SYNC_FLUSH : Z_NO_FLUSH) != Z_OK || z.avail_in != 0) return false;
-  } while (at < strip.end);
-  if (z.avail_out == 0) return false;
+    if (deflate(&z, n == 0 ? Z_SYNC_FLUSH : Z_NO_FLUSH) != Z_OK || z.avail_in != 0) return std::nullopt;
+    if (n == 0) break;
+  }
+  if (z.avail_out == 0 || strip.length > atMost) return std::nullopt;
   strip.deflated = std::string(out.data(), out.size() - z.avail_out);
-  return true;
+  return strip;
 }
 
-// Raw deflate blocks of the strip's data that end the stream.
-bool finalStrip(const Records& records, Strip& strip) {
-  std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
-      libdeflate_alloc_compressor(LIBDEFLATE_LEVEL), libdeflate_free_compressor);
-  if (!compressor) return false;
+// A strip that others follow: the records of its range a chunk at a time, the 32 KiB before
+// it as the dictionary.
+std::optional<DeflatedStrip> zlibStrip(const Records& records, const Strip& strip, std::size_t chunkBytes) {
+  const std::size_t dictionaryBytes = std::min(strip.begin, DICTIONARY_BYTES);
+  const auto dictionary = dictionaryBytes > 0 ? bytesBefore(records, strip.begin, dictionaryBytes)
+                                              : std::vector<std::uint8_t>{};
+  const std::size_t chunk = std::max<std::size_t>(chunkBytes / records.recordBytes, 1) * records.recordBytes;
+  std::size_t at = strip.begin;
+  const ChunkSource next = [&](std::uint8_t* out, std::size_t) {
+    const std::size_t n = std::min(chunk, strip.end - at);
+    records.read(at, at + n, out);
+    at += n;
+    return n;
+  };
+  return zlibBlocks(next, strip.end - strip.begin, dictionary, chunk);
+}
+
+// The strip that ends the stream, read whole: libdeflate compresses one buffer.
+std::optional<DeflatedStrip> finalStrip(const Records& records, const Strip& strip) {
   const std::size_t length = strip.end - strip.begin;
   const std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[std::max<std::size_t>(length, 1)]);
   records.read(strip.begin, strip.end, data.get());
-  strip.adler = libdeflate_adler32(1, data.get(), length);
-  // Room for the worst case: the output is a small part of it.
-  const OutputRoom out(libdeflate_deflate_compress_bound(compressor.get(), length));
-  if (!out) return false;
-  const std::size_t written = libdeflate_deflate_compress(compressor.get(), data.get(), length, out.data(), out.size());
-  if (written == 0) return false;
-  strip.deflated = std::string(out.data(), written);
-  return true;
+  return deflateClosingStrip({data.get(), length});
 }
 
 void appendBigEndian(std::string& out, std::uint32_t value) {
@@ -132,6 +137,35 @@ void appendBigEndian(std::string& out, std::uint32_t value) {
 
 }  // namespace
 
+std::optional<DeflatedStrip> deflateOpeningStrip(const ChunkSource& next, std::size_t atMost, std::size_t chunkBytes) {
+  return zlibBlocks(next, atMost, {}, chunkBytes);
+}
+
+std::optional<DeflatedStrip> deflateClosingStrip(std::span<const std::uint8_t> data) {
+  std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+      libdeflate_alloc_compressor(LIBDEFLATE_LEVEL), libdeflate_free_compressor);
+  if (!compressor) return std::nullopt;
+  // Room for the worst case: the output is a small part of it.
+  const OutputRoom out(libdeflate_deflate_compress_bound(compressor.get(), data.size()));
+  if (!out) return std::nullopt;
+  const std::size_t written =
+      libdeflate_deflate_compress(compressor.get(), data.data(), data.size(), out.data(), out.size());
+  if (written == 0) return std::nullopt;
+  return DeflatedStrip{std::string(out.data(), written), libdeflate_adler32(1, data.data(), data.size()), data.size()};
+}
+
+std::string zlibStreamOf(const std::vector<DeflatedStrip>& strips) {
+  // Header: deflate with a 32 KiB window, fastest level, no preset dictionary.
+  std::string out = "\x78\x01";
+  std::uint32_t adler = 1;
+  for (const DeflatedStrip& strip : strips) {
+    out += strip.deflated;
+    adler = static_cast<std::uint32_t>(adler32_combine(adler, strip.adler, static_cast<z_off_t>(strip.length)));
+  }
+  appendBigEndian(out, adler);
+  return out;
+}
+
 std::optional<std::string> zlibInStrips(std::size_t bytes, std::size_t recordBytes, int strips,
                                         const RecordSource& source, std::size_t chunkBytes) {
   const Records records{source, std::max<std::size_t>(recordBytes, 1)};
@@ -139,18 +173,14 @@ std::optional<std::string> zlibInStrips(std::size_t bytes, std::size_t recordByt
   runInParallel(static_cast<int>(cut.size()), [&](int part) {
     Strip& strip = cut[static_cast<std::size_t>(part)];
     const bool last = static_cast<std::size_t>(part) + 1 == cut.size();
-    if (!(last ? finalStrip(records, strip) : zlibStrip(records, strip, chunkBytes))) strip.deflated.reset();
+    strip.deflated = last ? finalStrip(records, strip) : zlibStrip(records, strip, chunkBytes);
   });
-  // Header: deflate with a 32 KiB window, fastest level, no preset dictionary.
-  std::string out = "\x78\x01";
-  std::uint32_t adler = 1;
-  for (const Strip& strip : cut) {
+  std::vector<DeflatedStrip> deflated;
+  for (Strip& strip : cut) {
     if (!strip.deflated) return std::nullopt;
-    out += *strip.deflated;
-    adler = static_cast<std::uint32_t>(adler32_combine(adler, strip.adler, static_cast<z_off_t>(strip.end - strip.begin)));
+    deflated.push_back(std::move(*strip.deflated));
   }
-  appendBigEndian(out, adler);
-  return out;
+  return zlibStreamOf(deflated);
 }
 
 std::optional<std::string> zlibInStrips(std::span<const std::uint8_t> data, std::size_t recordBytes, int strips) {

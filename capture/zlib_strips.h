@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace qh {
 
@@ -37,5 +38,31 @@ std::optional<std::string> zlibInStrips(std::size_t bytes, std::size_t recordByt
 // compressed in `strips` strips that start on record boundaries. Absent when a compressor
 // fails (out of memory).
 std::optional<std::string> zlibInStrips(std::span<const std::uint8_t> data, std::size_t recordBytes, int strips);
+
+// One strip's raw deflate blocks, with the Adler-32 and the length of its data.
+struct DeflatedStrip {
+  std::string deflated;
+  std::uint32_t adler = 1;
+  std::size_t length = 0;
+};
+
+// Writes the next piece of the data, whole records, to `out` (room for `room` bytes, at
+// least one record) and returns its length: 0 once the strip's data has ended. May wait for
+// the data to exist, so that a strip can start before the data is complete.
+using ChunkSource = std::function<std::size_t(std::uint8_t* out, std::size_t room)>;
+
+// The opening strip of a stream whose cut is decided only while it is compressed: zlib's
+// blocks of everything `next` gives, ended with a sync flush. `atMost` bounds the data's
+// length. Absent when the compressor fails.
+std::optional<DeflatedStrip> deflateOpeningStrip(const ChunkSource& next, std::size_t atMost,
+                                                 std::size_t chunkBytes = STREAMED_CHUNK_BYTES);
+
+// The closing strip of a stream: libdeflate's blocks of `data`, the last marked final.
+// Absent when the compressor fails.
+std::optional<DeflatedStrip> deflateClosingStrip(std::span<const std::uint8_t> data);
+
+// The zlib stream (RFC 1950) of the strips' data: their blocks one after the other, with
+// the header and the checksum of the whole. The last strip must be a closing one.
+std::string zlibStreamOf(const std::vector<DeflatedStrip>& strips);
 
 }  // namespace qh

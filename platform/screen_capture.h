@@ -5,12 +5,14 @@
 // thread meanwhile, and a handler may end the process itself.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/geometry.h"
 #include "platform/image.h"
+#include "platform/picture_progress.h"
 
 namespace qh::platform {
 
@@ -37,6 +39,9 @@ struct ScreenshotConfiguration {
   int width = 0, height = 0;  // pixels
   bool showsCursor = true;
   bool ignoreShadowsSingleWindow = false;
+  // Told of the picture as it is filled, by a system that fills it row by row; may be
+  // left untold. Kept alive by whoever set it until the image handler has run.
+  std::shared_ptr<PictureProgress> progress;
 };
 
 class ScreenCapture {

@@ -75,10 +75,10 @@ void convertMaskedRow(const unsigned char* in, int width, const PixelRows& pixel
 // Runs rowsOf(first, end) over rows [first, end) split across the cores, `bytes` being
 // the amount of pixels the rows stand for.
 template <typename RowsOf>
-void overRowsInParallel(int first, int end, long bytes, const RowsOf& rowsOf) {
+void overRowsInParallel(int first, int end, long bytes, bool everyCore, const RowsOf& rowsOf) {
   const int rows = end - first;
   if (rows <= 0) return;
-  const int parts = std::min(partsFor(bytes, SMALLEST_PART_BYTES), rows);
+  const int parts = everyCore ? std::min(partsFor(bytes, SMALLEST_PART_BYTES), rows) : 1;
   runInParallel(parts, [&](int part) {
     rowsOf(first + static_cast<int>(partStart(rows, parts, part)),
            first + static_cast<int>(partStart(rows, parts, part + 1)));
@@ -120,12 +120,12 @@ void PictureFromRows::fill(const PixelRows& rows, int firstRow, int targetFirst,
   const auto [sourceFirst, sourceEnd] = sourceRows(targetFirst, targetEnd);
   const long bytes = static_cast<long>(sourceEnd - sourceFirst) * sourceWidth_ * 4;
   if (!scaler_) {
-    overRowsInParallel(targetFirst, targetEnd, bytes, [&](int first, int end) {
+    overRowsInParallel(targetFirst, targetEnd, bytes, everyCore_, [&](int first, int end) {
       convertRows(rows, first - firstRow, end - firstRow, picture_.row(first));
     });
     return;
   }
-  overRowsInParallel(targetFirst, targetEnd, bytes, [&](int first, int end) { scaleBand(rows, firstRow, first, end); });
+  overRowsInParallel(targetFirst, targetEnd, bytes, everyCore_, [&](int first, int end) { scaleBand(rows, firstRow, first, end); });
 }
 
 // Target rows [targetFirst, targetEnd), a few at a time: their source rows converted into

@@ -38,6 +38,10 @@ class PictureFromRows {
   // `firstRow` and which holds at least the source rows that sourceRows names.
   void fill(const PixelRows& rows, int firstRow, int targetFirst, int targetEnd);
 
+  // Converts on the calling thread alone from now on, leaving the other cores to work that
+  // runs beside the filling (the PNG's compression as the rows arrive).
+  void keepToOneCore() { everyCore_ = false; }
+
   const Image& picture() const { return picture_; }
   Image take() { return std::move(picture_); }
 
@@ -47,6 +51,7 @@ class PictureFromRows {
   int sourceWidth_, sourceHeight_;
   std::optional<AreaScaler> scaler_;  // none when the sizes are the same
   Image picture_;
+  bool everyCore_ = true;
 };
 
 // All the rows as an opaque RGBA picture of `width` × `height`.

@@ -42,10 +42,10 @@ std::optional<ShareableContent> currentContent(bool excludeDesktopWindows, bool 
 // On the shared connection: a connection of the capture's own cost its set-up and the
 // extensions' queries again, some ten round trips. Nothing else reads the shared
 // connection's events, so the damage notices the capture waits for are its own.
-std::optional<Image> windowPicture(Window window, int width, int height) {
+std::optional<Image> windowPicture(Window window, const ScreenshotConfiguration& configuration) {
   Display* dpy = x11::display();
   if (!dpy) return std::nullopt;
-  return x11::windowPicture(dpy, window, {width, height});
+  return x11::windowPicture(dpy, window, {configuration.width, configuration.height}, configuration.progress.get());
 }
 
 class X11ScreenCapture final : public ScreenCapture {
@@ -70,7 +70,7 @@ class X11ScreenCapture final : public ScreenCapture {
   void captureWindowImage(const ShareableWindow& window, const ScreenshotConfiguration& configuration,
                           ImageHandler handler) override {
     auto job = [id = window.windowId, configuration, handler = std::move(handler)] {
-      handler(windowPicture(id, configuration.width, configuration.height));
+      handler(windowPicture(id, configuration));
     };
     if (followingJob && !*followingJob) {
       *followingJob = std::move(job);

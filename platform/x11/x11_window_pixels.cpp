@@ -7,9 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
+#include "platform/x11/x11_image_requests.h"
 #include "platform/x11/x11_pixel_rows.h"
-#include "platform/x11/x11_shared_strip.h"
 #include "platform/x11/x11_window_placement.h"
 
 namespace qh::platform::x11 {
@@ -67,84 +68,84 @@ bool redirectAndAwaitRepaint(Display* dpy, Window window) {
   return true;
 }
 
-// About this many bytes of pixels are read at a time through shared memory.
-constexpr int STRIP_BYTES = 512 * 1024;
+// About this many bytes of pixels a request: small enough that the heap hands the same
+// reply buffers out again (no fresh pages), large enough that the requests' own cost stays
+// small.
+constexpr int RUN_BYTES = 64 * 1024;
 
-// Rows per strip: about STRIP_BYTES, and at least as many as any one target row needs.
-int stripRows(const WindowShape& shape, PictureSize size) {
+// Rows per request: about RUN_BYTES, and at least as many as any one target row needs.
+int runRows(const WindowShape& shape, PictureSize size) {
   const int oneTargetRow = (shape.height + size.height - 1) / size.height + 1;
-  return std::clamp(std::max(STRIP_BYTES / (shape.width * 4), oneTargetRow), 1, shape.height);
+  return std::clamp(std::max(RUN_BYTES / (shape.width * 4), oneTargetRow), 1, shape.height);
 }
 
-// The end of the longest run of target rows from `first` on whose source rows fit in a
-// strip of `rows` rows; at least one target row.
-int targetRowsEnd(const PictureFromRows& picture, int first, int height, int rows) {
-  int end = first + 1;
-  while (end < height) {
-    const auto [sourceFirst, sourceEnd] = picture.sourceRows(first, end + 1);
-    if (sourceEnd - sourceFirst > rows) break;
-    ++end;
-  }
-  return end;
-}
+// A run of target rows and the source rows it is made from.
+struct PlannedRun {
+  int targetFirst = 0, targetEnd = 0;
+  RowRun source;
+};
 
-// The picture built strip by strip: each strip holds the source rows of a run of target
-// rows, which are converted (and reduced) from it before the next strip is read.
-std::optional<Image> readThroughSharedMemory(Display* dpy, Window window, const WindowShape& shape,
-                                             PictureSize size) {
-  SharedStrip strip(dpy, shape.visual, shape.depth, shape.width, stripRows(shape, size));
-  if (!strip.usable()) return std::nullopt;
-  PictureFromRows picture(shape.width, shape.height, size.width, size.height);
-  for (int first = 0; first < size.height;) {
-    const int end = targetRowsEnd(picture, first, size.height, strip.rows());
+// The target rows cut into runs whose source rows fit in `rows` rows: each run the longest
+// from where the last ended, at least one target row.
+std::vector<PlannedRun> planRuns(const PictureFromRows& picture, int height, int rows) {
+  std::vector<PlannedRun> plan;
+  for (int first = 0; first < height;) {
+    int end = first + 1;
+    while (end < height) {
+      const auto [sourceFirst, sourceEnd] = picture.sourceRows(first, end + 1);
+      if (sourceEnd - sourceFirst > rows) break;
+      ++end;
+    }
     const auto [sourceFirst, sourceEnd] = picture.sourceRows(first, end);
-    const auto rows = strip.read(window, sourceFirst, sourceEnd - sourceFirst);
-    if (!rows) return std::nullopt;
-    picture.fill(*rows, sourceFirst, first, end);
+    plan.push_back({first, end, {sourceFirst, sourceEnd - sourceFirst}});
     first = end;
   }
-  return picture.take();
+  return plan;
 }
 
-std::optional<Image> readThroughRequest(Display* dpy, Window window, const WindowShape& shape,
-                                        PictureSize size) {
-  XImage* image = XGetImage(dpy, window, 0, 0, static_cast<unsigned>(shape.width),
-                            static_cast<unsigned>(shape.height), AllPlanes, ZPixmap);
-  std::optional<Image> result;
-  if (image && image->bits_per_pixel == 32) {
-    const PixelRows rows{reinterpret_cast<const unsigned char*>(image->data), image->width, image->height,
-                         image->bytes_per_line, image->red_mask, image->green_mask, image->blue_mask};
-    result = scaledFromPixels(rows, size.width, size.height);
+// The picture built run by run, each converted (and reduced) as it arrives while the server
+// prepares the next. `progress` follows it; the conversion then keeps to this thread, the
+// other cores compressing the rows already done.
+std::optional<Image> readPixels(Display* dpy, Window window, const WindowShape& shape, PictureSize size,
+                                PictureProgress* progress) {
+  PictureFromRows picture(shape.width, shape.height, size.width, size.height);
+  const auto plan = planRuns(picture, size.height, runRows(shape, size));
+  std::vector<RowRun> runs;
+  for (const auto& run : plan) runs.push_back(run.source);
+  if (progress) {
+    progress->begin(size.width, size.height, picture.picture().rgba.data(), /*opaque=*/true);
+    picture.keepToOneCore();
   }
-  if (image) XDestroyImage(image);
-  return result;
+  const bool read = readRowRuns(dpy, window, shape, runs, [&](const PixelRows& rows, std::size_t index) {
+    const PlannedRun& run = plan[index];
+    picture.fill(rows, run.source.first, run.targetFirst, run.targetEnd);
+    if (progress) progress->rowsDone(run.targetEnd);
+  });
+  if (!read) {
+    if (progress) progress->abandon();
+    return std::nullopt;
+  }
+  return picture.take();
 }
 
 bool readable(const WindowShape& shape) {
   return shape.viewable && shape.visual && shape.width > 0 && shape.height > 0;
 }
 
-std::optional<Image> readPixels(Display* dpy, Window window, const WindowShape& shape, PictureSize size) {
-  if (XShmQueryExtension(dpy)) {
-    if (auto image = readThroughSharedMemory(dpy, window, shape, size)) return image;
-  }
-  return readThroughRequest(dpy, window, shape, size);
-}
-
 }  // namespace
 
-std::optional<Image> windowPicture(Display* dpy, Window window, PictureSize size) {
+std::optional<Image> windowPicture(Display* dpy, Window window, PictureSize size, PictureProgress* progress) {
   if (size.width <= 0 || size.height <= 0) return std::nullopt;
   const auto placement = readPlacement(dpy, window);
   if (!placement || !readable(placement->shape)) return std::nullopt;
   // A compositing manager keeps every window's pixels off screen already; a window nothing
   // covers shows its own on screen. Only the rest wait for a repaint.
-  if (placement->compositing || placement->uncoveredOnScreen) return readPixels(dpy, window, placement->shape, size);
+  if (placement->compositing || placement->uncoveredOnScreen) return readPixels(dpy, window, placement->shape, size, progress);
   const bool redirected = redirectAndAwaitRepaint(dpy, window);
   // Redirection may have raced with the window's unmapping: a window gone meanwhile gives
   // the server's error, and no picture.
   const auto shape = readShape(dpy, window);
-  auto image = shape && readable(*shape) ? readPixels(dpy, window, *shape, size) : std::nullopt;
+  auto image = shape && readable(*shape) ? readPixels(dpy, window, *shape, size, progress) : std::nullopt;
   // The connection may outlive the capture: the window goes back to the screen now, as
   // it would have when a connection of the capture's own closed.
   if (redirected) {

@@ -3,12 +3,14 @@
 // from the screen; otherwise, without a compositing manager, it is first redirected to
 // off-screen storage, asked to repaint, and read once the repaint has arrived (the Damage
 // extension tells when); with one its pixels are off screen already. The pixels come
-// through shared memory where the server offers it.
+// through image requests, several in flight (x11_image_requests.h says why not through
+// shared memory).
 #include <X11/Xlib.h>
 
 #include <optional>
 
 #include "platform/image.h"
+#include "platform/picture_progress.h"
 
 namespace qh::platform::x11 {
 
@@ -18,7 +20,9 @@ struct PictureSize {
 
 // The window's pixels as opaque RGBA, reduced or enlarged to `size` as they are converted;
 // absent when the window is not viewable (unmapped, minimised) or gone, so that no black
-// picture is ever handed out.
-std::optional<Image> windowPicture(Display* dpy, Window window, PictureSize size);
+// picture is ever handed out. `progress`, if any, follows the picture as its strips come
+// in (top to bottom).
+std::optional<Image> windowPicture(Display* dpy, Window window, PictureSize size,
+                                   PictureProgress* progress = nullptr);
 
 }  // namespace qh::platform::x11

@@ -1,10 +1,12 @@
-// A large window captured through strips of shared memory: every row in its place, at full
+// A large window captured through runs of image requests: every row in its place, at full
 // size and reduced, whether read from the screen or, covered, from off-screen storage.
 // The window's pixels are a pattern the test knows, painted by the server itself (the
 // window's background), so the capture must equal it exactly.
 #include <gtest/gtest.h>
 
 #include "capture/image_scale.h"
+#include "platform/x11/x11_image_requests.h"
+#include "platform/x11/x11_window_pixels.h"
 #include "tests/png_pixels.h"
 #include "tests/x11/x_own_window.h"
 #include "tests/x11/x_programs.h"
@@ -66,6 +68,13 @@ Window patternWindow(Display* dpy, const Image& image) {
   return window;
 }
 
+// The pattern window shown and viewable.
+Window shownPatternWindow(XSession& session, const Image& image) {
+  const Window window = patternWindow(session.dpy(), image);
+  EXPECT_TRUE(session.waitUntilViewable(window, true));
+  return window;
+}
+
 Pixels capturedPixels(const XSession& session, int maxEdge, bool background) {
   const std::string request = json({{"display", {{"x", 0}, {"y", 0}, {"width", 1600}, {"height", 1000}}},
                                     {"bundleId", "Strips"},
@@ -100,8 +109,7 @@ TEST(X11CaptureStrips, LargeWindowEqualsItsPixelsAtEveryScale) {
   XSession session;
   Display* dpy = session.dpy();
   const Image expected = pattern(WIDTH, HEIGHT);
-  const Window window = patternWindow(dpy, expected);
-  ASSERT_TRUE(session.waitUntilViewable(window, true));
+  const Window window = shownPatternWindow(session, expected);
   ASSERT_EQ(session.run({"xdotool", "windowactivate", "--sync", std::to_string(window)}), 0);
   ASSERT_TRUE(session.waitUntilActive(window));
   expectEveryScale(session, expected, false);
@@ -116,6 +124,56 @@ TEST(X11CaptureStrips, LargeWindowEqualsItsPixelsAtEveryScale) {
   XSync(dpy, False);
   ASSERT_TRUE(session.waitUntilViewable(cover, true));
   expectEveryScale(session, expected, true);
+}
+
+// What a picture's progress was told, in order.
+struct ProgressLog final : platform::PictureProgress {
+  const std::uint8_t* picture = nullptr;
+  int width = 0, height = 0, begun = 0, abandoned = 0;
+  std::vector<int> rows;
+  void begin(int w, int h, const std::uint8_t* rgba, bool opaque) override {
+    picture = rgba, width = w, height = h, begun += opaque ? 1 : 100;
+  }
+  void rowsDone(int done) override { rows.push_back(done); }
+  void abandon() override { ++abandoned; }
+};
+
+// The rows are said final run by run, top to bottom, in the picture handed over at the end.
+TEST(X11CaptureStrips, TheProgressFollowsThePictureRunByRun) {
+  XSession session;
+  const Image expected = pattern(WIDTH, HEIGHT);
+  const Window window = shownPatternWindow(session, expected);
+  Display* dpy = session.dpy();
+  for (const platform::x11::PictureSize size : {platform::x11::PictureSize{WIDTH, HEIGHT}, {700, 380}}) {
+    ProgressLog log;
+    const auto image = platform::x11::windowPicture(dpy, window, size, &log);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(log.begun, 1);
+    EXPECT_EQ(log.picture, image->rgba.data());
+    EXPECT_EQ(log.width, size.width);
+    EXPECT_EQ(log.height, size.height);
+    ASSERT_GT(log.rows.size(), 2u);  // several runs
+    EXPECT_TRUE(std::is_sorted(log.rows.begin(), log.rows.end()));
+    EXPECT_EQ(log.rows.back(), size.height);
+    EXPECT_EQ(log.abandoned, 0);
+    EXPECT_TRUE(image->rgba == (size.width == WIDTH ? expected : scaleByArea(expected, size.width, size.height)).rgba);
+  }
+}
+
+// A window gone before its rows are asked for gives no rows and a failure, not a picture
+// of whatever the requests left unset.
+TEST(X11CaptureStrips, AWindowGoneGivesNoRows) {
+  XSession session;
+  const Window window = shownPatternWindow(session, pattern(64, 64));
+  Display* dpy = session.dpy();
+  const auto shape = platform::x11::readShape(dpy, window);
+  ASSERT_TRUE(shape);
+  XDestroyWindow(dpy, window);
+  XSync(dpy, False);
+  int used = 0;
+  EXPECT_FALSE(platform::x11::readRowRuns(dpy, window, *shape, {{0, 32}, {32, 32}},
+                                          [&](const platform::x11::PixelRows&, std::size_t) { ++used; }));
+  EXPECT_EQ(used, 0);
 }
 
 }  // namespace
