@@ -1,0 +1,77 @@
+// The X11 module opens its input libraries (XInput, XTest, the screen-saver extension,
+// libxkbcommon and libxkbcommon-x11) itself, on the first call that needs one: a capture
+// and a point request map none of them; status and a key request load those they call and
+// answer as when the module was linked against them.
+#include <gtest/gtest.h>
+
+#include "tests/x11/x_loader_trace.h"
+#include "tests/x11/x_programs.h"
+
+namespace qh::test {
+namespace {
+
+const char* const INPUT_LIBRARIES[] = {"libXi.so",         "libXtst.so",           "libXss.so",
+                                       "libxkbcommon.so", "libxkbcommon-x11.so", "libxcb-xkb.so"};
+
+std::string captureRequest(const std::string& bundleId) {
+  return json({{"display", {{"x", 0}, {"y", 0}, {"width", 1600}, {"height", 1000}}},
+               {"bundleId", bundleId},
+               {"maxEdge", 1456},
+               {"background", false}})
+      .dump();
+}
+
+TEST(X11InputLibraries, ACaptureAndAPointLoadNone) {
+  XSession session;
+  const Window window = session.waitForWindow(startXterm(session, "Plain", "60x20+40+50"));
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(session.waitUntilActive(window));
+  const TracedRun capture(session, "--computer-capture", captureRequest("Plain"));
+  EXPECT_EQ(capture.result.status, 0) << capture.result.err;
+  EXPECT_EQ(lastLine(capture.result).value("ok", false), true) << capture.result.out;
+  const TracedRun point(session, "--computer-point", R"({"x": 100, "y": 100})");
+  EXPECT_EQ(point.result.status, 0) << point.result.err;
+  EXPECT_EQ(lastLine(point.result), json({{"ok", true}, {"bundleId", "Plain"}}));
+  for (const auto* run : {&capture, &point}) {
+    // The trace is there: the module and Xlib were initialised.
+    EXPECT_TRUE(run->loaded("quillaven-helper-x11.so")) << run->initialised;
+    EXPECT_TRUE(run->loaded("libX11.so")) << run->initialised;
+    for (const char* library : INPUT_LIBRARIES) EXPECT_FALSE(run->loaded(library)) << library << "\n" << run->initialised;
+  }
+}
+
+// Lazy and with LD_BIND_NOW: the libraries are opened by name, so binding every name of
+// the module at load must not ask for theirs.
+class X11InputLibrariesLoad : public testing::TestWithParam<bool> {
+ protected:
+  std::vector<std::string> env() const { return GetParam() ? std::vector<std::string>{"LD_BIND_NOW=1"} : std::vector<std::string>{}; }
+};
+
+TEST_P(X11InputLibrariesLoad, StatusLoadsXInputAndXTestAndOffersInput) {
+  XSession session;
+  const TracedRun status(session, "--computer-status", "", env());
+  EXPECT_EQ(status.result.status, 0) << status.result.err;
+  EXPECT_EQ(status.result.err, "");
+  EXPECT_EQ(lastLine(status.result), json({{"ok", true}, {"input", true}, {"screen", true}}));
+  for (const char* library : {"libXi.so", "libXtst.so"}) EXPECT_TRUE(status.loaded(library)) << library;
+}
+
+TEST_P(X11InputLibrariesLoad, AKeyRequestLoadsTheKeyboardLibrariesAndPressesTheKey) {
+  XSession session;
+  const Window window = session.waitForWindow(startXterm(session, "Plain", "60x20+40+50"));
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(session.waitUntilActive(window));
+  const auto request = json({{"type", "key"}, {"targetBundleId", "Plain"}, {"key", "a"}, {"using", json::array()}});
+  const TracedRun key(session, "--computer-input", request.dump(), env());
+  EXPECT_EQ(key.result.status, 0) << key.result.err;
+  EXPECT_EQ(key.result.err, "");
+  EXPECT_EQ(key.result.lines, std::vector<json>{json({{"ok", true}})}) << key.result.out;
+  for (const char* library : {"libXi.so", "libXtst.so", "libxkbcommon.so", "libxkbcommon-x11.so"})
+    EXPECT_TRUE(key.loaded(library)) << library << "\n" << key.initialised;
+}
+
+INSTANTIATE_TEST_SUITE_P(Binding, X11InputLibrariesLoad, testing::Values(false, true),
+                         [](const auto& named) { return std::string(named.param ? "Now" : "Lazy"); });
+
+}  // namespace
+}  // namespace qh::test

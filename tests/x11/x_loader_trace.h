@@ -1,0 +1,37 @@
+#pragma once
+// A run of the tool with the dynamic loader's trace: which libraries it initialised
+// (LD_DEBUG=files writes "calling init: <path>" for each), with the run's result.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/harness.h"
+#include "tests/x11/x_session.h"
+
+namespace qh::test {
+
+struct TracedRun {
+  Sandbox sandbox;
+  Result result;
+  std::string initialised;
+
+  TracedRun(const XSession& session, const std::string& mode, const std::string& input,
+            std::vector<std::string> env = {}, const std::string& program = "") {
+    env.push_back(session.displayEnv());
+    env.push_back("LD_DEBUG=files");
+    env.push_back("LD_DEBUG_OUTPUT=" + sandbox.path("loader"));
+    result = run(Options{.args = {mode}, .input = input, .env = env, .program = program});
+    for (const auto& entry : std::filesystem::directory_iterator(sandbox.dir())) {
+      if (!entry.path().filename().string().starts_with("loader.")) continue;
+      std::ifstream file(entry.path());
+      for (std::string line; std::getline(file, line);) {
+        if (line.find("calling init:") != std::string::npos) initialised += line + "\n";
+      }
+    }
+  }
+  // `library` is a file name or its start ("libXi.so"), matched after the last slash.
+  bool loaded(const std::string& library) const { return initialised.find("/" + library) != std::string::npos; }
+};
+
+}  // namespace qh::test
