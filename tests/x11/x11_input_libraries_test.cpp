@@ -1,7 +1,8 @@
 // The X11 module opens its input libraries (XInput, XTest, the screen-saver extension,
 // libxkbcommon and libxkbcommon-x11) itself, on the first call that needs one: a capture
-// and a point request map none of them; status and a key request load those they call and
-// answer as when the module was linked against them.
+// and a point request open none of them (a point's bus module brings libXi, which libatspi
+// needs); status and a key request open those they call and answer as when the module was
+// linked against them.
 #include <gtest/gtest.h>
 
 #include "tests/x11/x_loader_trace.h"
@@ -32,11 +33,15 @@ TEST(X11InputLibraries, ACaptureAndAPointLoadNone) {
   const TracedRun point(session, "--computer-point", R"({"x": 100, "y": 100})");
   EXPECT_EQ(point.result.status, 0) << point.result.err;
   EXPECT_EQ(lastLine(point.result), json({{"ok", true}, {"bundleId", "Plain"}}));
-  for (const auto* run : {&capture, &point}) {
-    // The trace is there: the module and Xlib were initialised.
-    EXPECT_TRUE(run->loaded("quillaven-helper-x11.so")) << run->initialised;
-    EXPECT_TRUE(run->loaded("libX11.so")) << run->initialised;
-    for (const char* library : INPUT_LIBRARIES) EXPECT_FALSE(run->loaded(library)) << library << "\n" << run->initialised;
+  // The trace is there: the module and Xlib were initialised.
+  EXPECT_TRUE(capture.loaded("quillaven-helper-x11.so")) << capture.initialised;
+  EXPECT_TRUE(capture.loaded("libX11.so")) << capture.initialised;
+  for (const char* library : INPUT_LIBRARIES) {
+    EXPECT_FALSE(capture.loaded(library)) << library << "\n" << capture.initialised;
+    EXPECT_FALSE(point.openedBy(library, "quillaven-helper-x11.so")) << library << "\n" << point.dynamicallyLoaded;
+    // libatspi, which the point's bus module loads for the element at the point, needs libXi.
+    if (std::string(library) == "libXi.so") EXPECT_TRUE(point.loaded("libatspi.so")) << point.initialised;
+    else EXPECT_FALSE(point.loaded(library)) << library << "\n" << point.initialised;
   }
 }
 
@@ -44,7 +49,10 @@ TEST(X11InputLibraries, ACaptureAndAPointLoadNone) {
 // the module at load must not ask for theirs.
 class X11InputLibrariesLoad : public testing::TestWithParam<bool> {
  protected:
-  std::vector<std::string> env() const { return GetParam() ? std::vector<std::string>{"LD_BIND_NOW=1"} : std::vector<std::string>{}; }
+  std::vector<std::string> env() const {
+    if (GetParam()) return {"LD_BIND_NOW=1"};
+    return {};
+  }
 };
 
 TEST_P(X11InputLibrariesLoad, StatusLoadsXInputAndXTestAndOffersInput) {
@@ -53,7 +61,8 @@ TEST_P(X11InputLibrariesLoad, StatusLoadsXInputAndXTestAndOffersInput) {
   EXPECT_EQ(status.result.status, 0) << status.result.err;
   EXPECT_EQ(status.result.err, "");
   EXPECT_EQ(lastLine(status.result), json({{"ok", true}, {"input", true}, {"screen", true}}));
-  for (const char* library : {"libXi.so", "libXtst.so"}) EXPECT_TRUE(status.loaded(library)) << library;
+  for (const char* library : {"libXi.so", "libXtst.so"})
+    EXPECT_TRUE(status.openedBy(library, "quillaven-helper-x11.so")) << library << "\n" << status.dynamicallyLoaded;
 }
 
 TEST_P(X11InputLibrariesLoad, AKeyRequestLoadsTheKeyboardLibrariesAndPressesTheKey) {
@@ -66,8 +75,10 @@ TEST_P(X11InputLibrariesLoad, AKeyRequestLoadsTheKeyboardLibrariesAndPressesTheK
   EXPECT_EQ(key.result.status, 0) << key.result.err;
   EXPECT_EQ(key.result.err, "");
   EXPECT_EQ(key.result.lines, std::vector<json>{json({{"ok", true}})}) << key.result.out;
-  for (const char* library : {"libXi.so", "libXtst.so", "libxkbcommon.so", "libxkbcommon-x11.so"})
-    EXPECT_TRUE(key.loaded(library)) << library << "\n" << key.initialised;
+  for (const char* library : {"libXi.so", "libXtst.so", "libxkbcommon-x11.so"})
+    EXPECT_TRUE(key.openedBy(library, "quillaven-helper-x11.so")) << library << "\n" << key.dynamicallyLoaded;
+  // Loaded with libxkbcommon-x11, which needs it; the module's own dlopen then finds it there.
+  EXPECT_TRUE(key.loaded("libxkbcommon.so")) << key.initialised;
 }
 
 INSTANTIATE_TEST_SUITE_P(Binding, X11InputLibrariesLoad, testing::Values(false, true),

@@ -1,8 +1,10 @@
 #pragma once
-// A run of the tool with the dynamic loader's trace: which libraries it initialised
-// (LD_DEBUG=files writes "calling init: <path>" for each), with the run's result.
+// A run of the tool with the dynamic loader's trace, with the run's result: which
+// libraries it initialised (LD_DEBUG=files writes "calling init: <path>" for each) and
+// which it opened with dlopen ("file=<name> [0];  dynamically loaded by <path> [0]").
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ struct TracedRun {
   Sandbox sandbox;
   Result result;
   std::string initialised;
+  std::string dynamicallyLoaded;
 
   TracedRun(const XSession& session, const std::string& mode, const std::string& input,
             std::vector<std::string> env = {}, const std::string& program = "") {
@@ -27,11 +30,22 @@ struct TracedRun {
       std::ifstream file(entry.path());
       for (std::string line; std::getline(file, line);) {
         if (line.find("calling init:") != std::string::npos) initialised += line + "\n";
+        if (line.find("dynamically loaded by") != std::string::npos) dynamicallyLoaded += line + "\n";
       }
     }
   }
   // `library` is a file name or its start ("libXi.so"), matched after the last slash.
   bool loaded(const std::string& library) const { return initialised.find("/" + library) != std::string::npos; }
+  // Whether `opener` (a file name, "quillaven-helper-x11.so") opened `library` (its name's
+  // start) with dlopen itself, rather than as another library's dependency.
+  bool openedBy(const std::string& library, const std::string& opener) const {
+    std::istringstream lines(dynamicallyLoaded);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("file=" + library) != std::string::npos && line.find("/" + opener + " ") != std::string::npos)
+        return true;
+    }
+    return false;
+  }
 };
 
 }  // namespace qh::test
