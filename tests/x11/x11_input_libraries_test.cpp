@@ -45,6 +45,31 @@ TEST(X11InputLibraries, ACaptureAndAPointLoadNone) {
   }
 }
 
+// The watcher follows the input through XInput from its start; the lock state, read at
+// its first tap, opens the screen-saver library.
+TEST(X11InputLibraries, TheWatcherOpensTheScreenSaverLibraryAtItsFirstTap) {
+  XSession session;
+  const Window window = session.waitForWindow(startXterm(session, "XTerm", "60x20+40+50"));
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(session.waitUntilActive(window));
+  Sandbox sandbox;
+  std::vector<std::string> env = LoaderTrace::environment(sandbox);
+  env.push_back(session.displayEnv());
+  Process watcher(Options{.args = {"--lock", sandbox.path("lock")}, .env = env});
+  const auto owner = watcher.nextLine();
+  ASSERT_TRUE(owner && (*owner)["type"] == "owner");
+  ASSERT_EQ(session.run({"xdotool", "keydown", "shift", "keydown", "alt", "sleep", "0.12", "keyup", "alt", "keyup",
+                         "shift"}),
+            0);
+  const auto tap = watcher.nextLine(5);
+  ASSERT_TRUE(tap);
+  EXPECT_EQ((*tap)["type"], "chord") << tap->dump();
+  LoaderTrace trace;
+  trace.readFrom(sandbox);
+  for (const char* library : {"libXi.so", "libXss.so"})
+    EXPECT_TRUE(trace.openedBy(library, "quillaven-helper-x11.so")) << library << "\n" << trace.dynamicallyLoaded;
+}
+
 // Lazy and with LD_BIND_NOW: the libraries are opened by name, so binding every name of
 // the module at load must not ask for theirs.
 class X11InputLibrariesLoad : public testing::TestWithParam<bool> {
@@ -65,7 +90,7 @@ TEST_P(X11InputLibrariesLoad, StatusLoadsXInputAndXTestAndOffersInput) {
     EXPECT_TRUE(status.openedBy(library, "quillaven-helper-x11.so")) << library << "\n" << status.dynamicallyLoaded;
 }
 
-TEST_P(X11InputLibrariesLoad, AKeyRequestLoadsTheKeyboardLibrariesAndPressesTheKey) {
+TEST_P(X11InputLibrariesLoad, AKeyRequestLoadsTheKeyboardLibrariesAndSucceeds) {
   XSession session;
   const Window window = session.waitForWindow(startXterm(session, "Plain", "60x20+40+50"));
   ASSERT_NE(window, 0u);
