@@ -8,6 +8,8 @@
 #include "tests/x11/x_loader_trace.h"
 #include "tests/x11/x_programs.h"
 
+#include <filesystem>
+
 namespace qh::test {
 namespace {
 
@@ -68,6 +70,73 @@ TEST(X11InputLibraries, TheWatcherOpensTheScreenSaverLibraryAtItsFirstTap) {
   trace.readFrom(sandbox);
   for (const char* library : {"libXi.so", "libXss.so"})
     EXPECT_TRUE(trace.openedBy(library, "quillaven-helper-x11.so")) << library << "\n" << trace.dynamicallyLoaded;
+}
+
+// Every input library replaced by one without their functions, found first through
+// LD_LIBRARY_PATH: the module counts them absent and answers as on a server without the
+// extensions.
+const std::vector<std::string> ALL_INPUT_SONAMES = {"libXi.so.6", "libXtst.so.6", "libXss.so.1", "libxkbcommon.so.0",
+                                                    "libxkbcommon-x11.so.0"};
+
+struct WithoutInputLibraries {
+  Sandbox sandbox;
+  explicit WithoutInputLibraries(const std::vector<std::string>& sonames = ALL_INPUT_SONAMES) {
+    for (const auto& soname : sonames) std::filesystem::create_symlink(QH_EMPTY_LIBRARY, sandbox.path(soname));
+  }
+  std::string env() const { return "LD_LIBRARY_PATH=" + sandbox.dir(); }
+};
+
+TEST(X11InputLibraries, WithoutThemNoInputIsOfferedAndTheRestWorks) {
+  XSession session;
+  const Window window = session.waitForWindow(startXterm(session, "XTerm", "60x20+40+50"));
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(session.waitUntilActive(window));
+  const WithoutInputLibraries without;
+  const std::vector<std::string> env = {session.displayEnv(), without.env()};
+  const auto status = run(Options{.args = {"--computer-status"}, .env = env});
+  EXPECT_FALSE(status.killedBySignal);
+  EXPECT_EQ(status.err, "");
+  EXPECT_EQ(lastLine(status), json({{"ok", true}, {"input", false}, {"screen", true}}));
+  const auto key = run(Options{
+      .args = {"--computer-input"},
+      .input = json({{"type", "key"}, {"targetBundleId", "XTerm"}, {"key", "a"}, {"using", json::array()}}).dump(),
+      .env = env});
+  EXPECT_FALSE(key.killedBySignal);
+  EXPECT_EQ(lastLine(key).value("code", ""), "accessibility_permission") << key.out;
+  const auto capture = run(Options{.args = {"--computer-capture"}, .input = captureRequest("XTerm"), .env = env});
+  EXPECT_EQ(capture.status, 0) << capture.err;
+  EXPECT_EQ(lastLine(capture).value("ok", false), true) << capture.out;
+  // The watcher, without raw events or the screen saver's state, still reports a clean tap.
+  Sandbox lock;
+  Process watcher(Options{.args = {"--lock", lock.path("lock")}, .env = env});
+  const auto owner = watcher.nextLine();
+  ASSERT_TRUE(owner && (*owner)["type"] == "owner");
+  ASSERT_EQ(session.run({"xdotool", "keydown", "shift", "keydown", "alt", "sleep", "0.12", "keyup", "alt", "keyup",
+                         "shift"}),
+            0);
+  const auto tap = watcher.nextLine(5);
+  ASSERT_TRUE(tap);
+  EXPECT_EQ((*tap)["type"], "chord") << tap->dump();
+}
+
+// Without the keyboard libraries the server's keymap cannot be read; key and text
+// requests still answer as the keyboard tool does without a layout, and nothing crashes.
+TEST(X11InputLibraries, WithoutTheKeyboardLibrariesKeyAndTypeRequestsStillAnswer) {
+  XSession session;
+  const Window window = session.waitForWindow(startXterm(session, "XTerm", "60x20+40+50"));
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(session.waitUntilActive(window));
+  const WithoutInputLibraries without({"libxkbcommon.so.0", "libxkbcommon-x11.so.0"});
+  for (const json& request : {json({{"type", "key"}, {"targetBundleId", "XTerm"}, {"key", "a"}, {"using", json::array()}}),
+                              json({{"type", "type"}, {"targetBundleId", "XTerm"}, {"text", "a"}})}) {
+    const TracedRun input(session, "--computer-input", request.dump(), {without.env()});
+    EXPECT_FALSE(input.result.killedBySignal) << request;
+    EXPECT_EQ(input.result.err, "") << request;
+    EXPECT_EQ(lastLine(input.result), json({{"ok", true}})) << request;
+    // The module found the stand-in, not the real library.
+    EXPECT_TRUE(input.loaded(without.sandbox.dir().substr(1) + "/libxkbcommon-x11.so.0")) << input.initialised;
+    EXPECT_FALSE(input.loaded("x86_64-linux-gnu/libxkbcommon")) << input.initialised;
+  }
 }
 
 // Lazy and with LD_BIND_NOW: the libraries are opened by name, so binding every name of
