@@ -13,7 +13,7 @@
 namespace qh::test {
 namespace {
 
-const char* const INPUT_LIBRARIES[] = {"libXi.so",         "libXtst.so",           "libXss.so",
+const char* const INPUT_LIBRARIES[] = {"libXi.so",        "libXtst.so",          "libXss.so",
                                        "libxkbcommon.so", "libxkbcommon-x11.so", "libxcb-xkb.so"};
 
 std::string captureRequest(const std::string& bundleId) {
