@@ -20,6 +20,7 @@
 
 #include "platform/input_state.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_input_libraries.h"
 #include "platform/x11/x11_input_tracker.h"
 #include "platform/x11/x11_tool_master_name.h"
 
@@ -66,8 +67,10 @@ class X11InputState final : public InputState {
     dpy_ = x11::openPrivateDisplay();
     if (!dpy_) return;
     int opcode = 0, eventBase = 0, errorBase = 0, major = 2, minor = 2;
-    if (XQueryExtension(dpy_, "XInputExtension", &xiOpcode_, &eventBase, &errorBase) &&
-        XIQueryVersion(dpy_, &major, &minor) == Success) {
+    // Without libXi, as without the extension: no raw events, only the modifier state.
+    xi_ = x11::xinput();
+    if (xi_ && XQueryExtension(dpy_, "XInputExtension", &xiOpcode_, &eventBase, &errorBase) &&
+        xi_->queryVersion(dpy_, &major, &minor) == Success) {
       selectRawEvents();
       readToolDevices();
     }
@@ -103,7 +106,7 @@ class X11InputState final : public InputState {
     XISetMask(hierarchyBits, XI_HierarchyChanged);
     XIEventMask masks[] = {{XIAllMasterDevices, sizeof bits, bits},
                            {XIAllDevices, sizeof hierarchyBits, hierarchyBits}};
-    XISelectEvents(dpy_, DefaultRootWindow(dpy_), masks, 2);
+    xi_->selectEvents(dpy_, DefaultRootWindow(dpy_), masks, 2);
   }
 
   // The devices the tool added, masters and their slaves. Read again at every hierarchy
@@ -112,12 +115,12 @@ class X11InputState final : public InputState {
   void readToolDevices() {
     toolDevices_.clear();
     int count = 0;
-    XIDeviceInfo* devices = XIQueryDevice(dpy_, XIAllDevices, &count);
+    XIDeviceInfo* devices = xi_->queryDevice(dpy_, XIAllDevices, &count);
     if (!devices) return;
     for (int i = 0; i < count; ++i) {
       if (x11::toolMasterOwner(devices[i].name)) toolDevices_.insert(devices[i].deviceid);
     }
-    XIFreeDeviceInfo(devices);
+    xi_->freeDeviceInfo(devices);
   }
 
   // Buttons already down when the watching starts; their releases arrive as events.
@@ -158,6 +161,7 @@ class X11InputState final : public InputState {
   std::mutex mutex_;
   std::once_flag started_;
   Display* dpy_ = nullptr;
+  const x11::XInputFunctions* xi_ = nullptr;  // null without libXi, when no raw event is selected
   int xiOpcode_ = -1;
   int xkbEvent_ = -1;
   x11::InputTracker tracker_;

@@ -2,7 +2,7 @@
 // keyboard types in, read afresh for every request through libxkbcommon over a connection
 // of its own (the keymap is fetched in a handful of requests, about 0.4 ms). No X server, or
 // one without XKB, is a layout without Unicode key data, which the keyboard tool treats as a
-// layout it cannot type with.
+// layout it cannot type with; so is one without libxkbcommon-x11 or libxkbcommon.
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
@@ -25,17 +25,19 @@ struct XcbDisconnect {
 using XcbConnection = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
 
 std::shared_ptr<const UnicodeKeyLayout> serverLayout() {
+  const auto* xkbX11 = x11::xkbCommonX11();
+  if (!xkbX11) return nullptr;
   XcbConnection connection(xcb_connect(nullptr, nullptr));
   if (!connection || xcb_connection_has_error(connection.get())) return nullptr;
-  if (!xkb_x11_setup_xkb_extension(connection.get(), XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                   XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
+  if (!xkbX11->setupXkbExtension(connection.get(), XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                 XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
     return nullptr;
-  const auto device = xkb_x11_get_core_keyboard_device_id(connection.get());
+  const auto device = xkbX11->coreKeyboardDeviceId(connection.get());
   if (device < 0) return nullptr;
   const auto context = x11::quietXkbContext();
   if (!context) return nullptr;
   x11::XkbKeymap keymap(
-      xkb_x11_keymap_new_from_device(context.get(), connection.get(), device, XKB_KEYMAP_COMPILE_NO_FLAGS));
+      xkbX11->keymapNewFromDevice(context.get(), connection.get(), device, XKB_KEYMAP_COMPILE_NO_FLAGS));
   if (!keymap) return nullptr;
   // The first group, whichever the person has selected: the tool's keys come from a master
   // keyboard of its own, whose state starts in the first group and stays there (locking
@@ -43,7 +45,7 @@ std::shared_ptr<const UnicodeKeyLayout> serverLayout() {
   // person's group would name keys that type the first group's characters.
   const xkb_layout_index_t group = 0;
   // The context lives as long as the loader that may still need it.
-  std::shared_ptr<xkb_context> shared(xkb_context_ref(context.get()), xkb_context_unref);
+  std::shared_ptr<xkb_context> shared(x11::xkbCommon()->contextRef(context.get()), x11::XkbUnref());
   return std::make_shared<x11::XkbUnicodeLayout>(
       keymap.get(), group, [shared] { return x11::composeTableForEnvironment(shared.get()); });
 }

@@ -19,6 +19,17 @@ target_include_directories(quillaven-helper-x11 PRIVATE ${PROJECT_SOURCE_DIR})
 # executable, which exports it, so that both share one copy of its state.
 get_target_property(x11_module_libraries quillaven INTERFACE_LINK_LIBRARIES)
 list(REMOVE_ITEM x11_module_libraries qh_third_party PkgConfig::X11_ATSPI PkgConfig::X11_SYSTEM_BUS)
+# The input libraries (libXi, libXtst, libXss, libxkbcommon, libxkbcommon-x11) the module
+# opens itself, on the first call that needs one (x11_input_libraries.cpp): it takes their
+# headers, not the libraries, and links the rest of the X11 packages.
+list(REMOVE_ITEM x11_module_libraries PkgConfig::X11_BACKEND PkgConfig::X11_KEYBOARD)
+pkg_check_modules(X11_MODULE_LINKED REQUIRED IMPORTED_TARGET x11 xcomposite xdamage xfixes xext xcb)
+pkg_check_modules(X11_INPUT_LIBRARIES REQUIRED IMPORTED_TARGET xi xtst xscrnsaver xkbcommon xkbcommon-x11)
+list(APPEND x11_module_libraries PkgConfig::X11_MODULE_LINKED)
+target_include_directories(quillaven-helper-x11 SYSTEM PRIVATE
+                           $<TARGET_PROPERTY:PkgConfig::X11_INPUT_LIBRARIES,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_options(quillaven-helper-x11 PRIVATE
+                       $<TARGET_PROPERTY:PkgConfig::X11_INPUT_LIBRARIES,INTERFACE_COMPILE_OPTIONS>)
 target_link_libraries(quillaven-helper-x11 PRIVATE ${x11_module_libraries})
 # -Bsymbolic: the module's own accessors must not be bound to the executable's loader
 # versions of the same names. Its private copy of the C++ runtime stays private.

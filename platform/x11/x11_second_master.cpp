@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_input_libraries.h"
 #include "platform/x11/x11_tool_master_name.h"
 
+// libXi and libXtst are loaded by pointerExtensionsPresent; a master, and so an open
+// device, exists only where both are.
 namespace qh::platform::x11 {
 namespace {
 
@@ -38,7 +41,7 @@ int slaveNamed(const XIDeviceInfo* devices, int count, int use, int master, cons
 MasterDevices findMaster(Display* dpy, const std::string& name) {
   MasterDevices found;
   int count = 0;
-  XIDeviceInfo* devices = XIQueryDevice(dpy, XIAllDevices, &count);
+  XIDeviceInfo* devices = xinput()->queryDevice(dpy, XIAllDevices, &count);
   if (!devices) return found;
   for (int i = 0; i < count; ++i) {
     if (devices[i].use == XIMasterPointer && devices[i].name == name + " pointer") found.pointer = devices[i].deviceid;
@@ -47,7 +50,7 @@ MasterDevices findMaster(Display* dpy, const std::string& name) {
   }
   found.xtestPointer = slaveNamed(devices, count, XISlavePointer, found.pointer, name + " XTEST pointer");
   found.xtestKeyboard = slaveNamed(devices, count, XISlaveKeyboard, found.keyboard, name + " XTEST keyboard");
-  XIFreeDeviceInfo(devices);
+  xinput()->freeDeviceInfo(devices);
   return found;
 }
 
@@ -57,25 +60,27 @@ void removeMaster(Display* dpy, int masterPointer) {
   removal.type = XIRemoveMaster;
   removal.deviceid = masterPointer;
   removal.return_mode = XIFloating;
-  XIChangeHierarchy(dpy, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&removal), 1);
+  xinput()->changeHierarchy(dpy, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&removal), 1);
 }
 
 }  // namespace
 
 bool pointerExtensionsPresent(Display* dpy) {
-  if (!dpy) return false;
+  // A library missing is as an extension missing.
+  if (!dpy || !xinput() || !xtest()) return false;
   int opcode = 0, eventBase = 0, errorBase = 0;
   if (!XQueryExtension(dpy, "XInputExtension", &opcode, &eventBase, &errorBase)) return false;
   int major = 2, minor = 2;
-  if (XIQueryVersion(dpy, &major, &minor) != Success) return false;
+  if (xinput()->queryVersion(dpy, &major, &minor) != Success) return false;
   if (major < 2 || (major == 2 && minor < 2)) return false;
   int xtestMajor = 0, xtestMinor = 0;
-  return XTestQueryExtension(dpy, &eventBase, &errorBase, &xtestMajor, &xtestMinor);
+  return xtest()->queryExtension(dpy, &eventBase, &errorBase, &xtestMajor, &xtestMinor);
 }
 
 void removeAbandonedMasters(Display* dpy) {
+  if (!xinput()) return;
   int count = 0;
-  XIDeviceInfo* devices = XIQueryDevice(dpy, XIAllMasterDevices, &count);
+  XIDeviceInfo* devices = xinput()->queryDevice(dpy, XIAllMasterDevices, &count);
   if (!devices) return;
   std::vector<int> abandoned;
   for (int i = 0; i < count; ++i) {
@@ -83,7 +88,7 @@ void removeAbandonedMasters(Display* dpy) {
     const auto owner = toolMasterOwner(devices[i].name);
     if (owner && !processRuns(*owner)) abandoned.push_back(devices[i].deviceid);
   }
-  XIFreeDeviceInfo(devices);
+  xinput()->freeDeviceInfo(devices);
   for (int master : abandoned) removeMaster(dpy, master);
   XSync(dpy, False);
 }
@@ -98,17 +103,17 @@ std::unique_ptr<SecondMaster> SecondMaster::add(Display* dpy) {
   addition.send_core = True;
   addition.enable = True;
   resetErrors();
-  XIChangeHierarchy(dpy, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&addition), 1);
+  xinput()->changeHierarchy(dpy, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&addition), 1);
   if (errorsSinceReset(dpy)) return nullptr;
   const auto master = findMaster(dpy, name);
   if (!master.pointer) return nullptr;
-  XDevice* device = master.xtestPointer ? XOpenDevice(dpy, static_cast<XID>(master.xtestPointer)) : nullptr;
+  XDevice* device = master.xtestPointer ? xinput()->openDevice(dpy, static_cast<XID>(master.xtestPointer)) : nullptr;
   if (!device) {
     removeMaster(dpy, master.pointer);
     XSync(dpy, False);
     return nullptr;
   }
-  XDevice* keyboardDevice = master.xtestKeyboard ? XOpenDevice(dpy, static_cast<XID>(master.xtestKeyboard)) : nullptr;
+  XDevice* keyboardDevice = master.xtestKeyboard ? xinput()->openDevice(dpy, static_cast<XID>(master.xtestKeyboard)) : nullptr;
   auto keyboard = keyboardDevice ? std::make_unique<SecondKeyboard>(dpy, master.keyboard, keyboardDevice) : nullptr;
   return std::unique_ptr<SecondMaster>(new SecondMaster(dpy, master.pointer, device, std::move(keyboard)));
 }
@@ -117,7 +122,7 @@ bool SecondMaster::moveTo(int x, int y) {
   if (!xtestPointer_) return false;
   if (at_ == std::pair{x, y}) return true;
   resetErrors();
-  XIWarpPointer(dpy_, masterPointer_, None, DefaultRootWindow(dpy_), 0, 0, 0, 0, x, y);
+  xinput()->warpPointer(dpy_, masterPointer_, None, DefaultRootWindow(dpy_), 0, 0, 0, 0, x, y);
   if (errorsSinceReset(dpy_)) return false;
   at_ = std::pair{x, y};
   return true;
@@ -126,7 +131,7 @@ bool SecondMaster::moveTo(int x, int y) {
 bool SecondMaster::button(unsigned xButton, bool press) {
   if (!xtestPointer_) return false;
   resetErrors();
-  XTestFakeDeviceButtonEvent(dpy_, xtestPointer_, xButton, press, nullptr, 0, CurrentTime);
+  xtest()->fakeDeviceButtonEvent(dpy_, xtestPointer_, xButton, press, nullptr, 0, CurrentTime);
   if (press) held_.insert(xButton);
   else held_.erase(xButton);
   return !errorsSinceReset(dpy_);
@@ -137,7 +142,7 @@ void SecondMaster::remove() {
   if (keyboard_) keyboard_->close();
   // A press must not outlive the process, even where the action's own release never came.
   for (unsigned held : std::set<unsigned>(held_)) button(held, false);
-  XCloseDevice(dpy_, xtestPointer_);
+  xinput()->closeDevice(dpy_, xtestPointer_);
   xtestPointer_ = nullptr;
   removeMaster(dpy_, masterPointer_);
   XSync(dpy_, False);

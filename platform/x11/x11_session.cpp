@@ -3,6 +3,7 @@
 #include <X11/extensions/scrnsaver.h>
 
 #include "platform/x11/x11_bus_services.h"
+#include "platform/x11/x11_input_libraries.h"
 #include "platform/x11/x11_properties.h"
 
 namespace qh::platform::x11 {
@@ -13,12 +14,14 @@ bool lockerHasLocked(Display* dpy) {
   return status && *status == atom(dpy, "LOCK");
 }
 
+// Without libXss, as without the extension: the screen saver is not known to be on.
 bool screenSaverOn(Display* dpy) {
+  const auto* saver = screenSaver();
   int eventBase = 0, errorBase = 0;
-  if (!XScreenSaverQueryExtension(dpy, &eventBase, &errorBase)) return false;
-  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  if (!saver || !saver->queryExtension(dpy, &eventBase, &errorBase)) return false;
+  XScreenSaverInfo* info = saver->allocInfo();
   if (!info) return false;
-  const bool on = XScreenSaverQueryInfo(dpy, DefaultRootWindow(dpy), info) && info->state == ScreenSaverOn;
+  const bool on = saver->queryInfo(dpy, DefaultRootWindow(dpy), info) && info->state == ScreenSaverOn;
   XFree(info);
   return on;
 }

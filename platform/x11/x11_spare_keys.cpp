@@ -11,6 +11,7 @@
 
 #include "app/sleep_fully.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_input_libraries.h"
 
 namespace qh::platform::x11 {
 namespace {
@@ -42,9 +43,11 @@ void untrack(SpareKeyMapping* mapping) {
   live.erase(std::remove(live.begin(), live.end(), mapping), live.end());
 }
 
-// A code point a key can carry: not a surrogate, within Unicode, with a keysym.
+// A code point a key can carry: not a surrogate, within Unicode, with a keysym. None
+// without libxkbcommon, which names the keysyms.
 bool isCharacter(char32_t c) {
-  return (c < 0xd800 || c > 0xdfff) && c <= 0x10ffff && xkb_utf32_to_keysym(c) != NoSymbol;
+  const auto* xkb = xkbCommon();
+  return xkb && (c < 0xd800 || c > 0xdfff) && c <= 0x10ffff && xkb->utf32ToKeysym(c) != NoSymbol;
 }
 
 // Runs of consecutive keycodes in an ordered set.
@@ -154,7 +157,7 @@ std::map<char32_t, KeyAtLevel> SpareKeyMapping::map(const std::u32string& charac
   for (const auto& [character, key] : placed) {
     auto& write = writes[key.keycode];
     write.keycode = key.keycode;
-    const KeySym keysym = xkb_utf32_to_keysym(character);
+    const KeySym keysym = xkbCommon()->utf32ToKeysym(character);  // loaded: each is a character
     if (key.shifted) {
       write.second = keysym;
     } else {

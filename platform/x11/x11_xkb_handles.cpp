@@ -8,10 +8,12 @@
 namespace qh::platform::x11 {
 
 XkbContext quietXkbContext() {
-  XkbContext context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+  const auto* xkb = xkbCommon();
+  if (!xkb) return nullptr;
+  XkbContext context(xkb->contextNew(XKB_CONTEXT_NO_FLAGS));
   // A missing compose file for the person's locale is expected; the fallbacks cover it.
-  if (context) xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
-  if (context) xkb_context_set_log_fn(context.get(), [](xkb_context*, xkb_log_level, const char*, va_list) {});
+  if (context) xkb->contextSetLogLevel(context.get(), XKB_LOG_LEVEL_CRITICAL);
+  if (context) xkb->contextSetLogFn(context.get(), [](xkb_context*, xkb_log_level, const char*, va_list) {});
   return context;
 }
 
@@ -33,7 +35,8 @@ XkbComposeTable composeTableForEnvironment(xkb_context* context) {
   locales.emplace_back("en_US.UTF-8");
   locales.emplace_back("C");
   for (const auto& locale : locales) {
-    XkbComposeTable table(xkb_compose_table_new_from_locale(context, locale.c_str(), XKB_COMPOSE_COMPILE_NO_FLAGS));
+    XkbComposeTable table(
+        xkbCommon()->composeTableNewFromLocale(context, locale.c_str(), XKB_COMPOSE_COMPILE_NO_FLAGS));
     if (table) return table;
   }
   return nullptr;

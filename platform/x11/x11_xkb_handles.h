@@ -1,18 +1,22 @@
 #pragma once
-// Owning handles for libxkbcommon's reference-counted objects.
+// Owning handles for libxkbcommon's reference-counted objects, released through the
+// library's table (x11_input_libraries.h): an object exists only where the library made
+// it, so the table is there.
 #include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <memory>
 
+#include "platform/x11/x11_input_libraries.h"
+
 namespace qh::platform::x11 {
 
 struct XkbUnref {
-  void operator()(xkb_context* context) const { xkb_context_unref(context); }
-  void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
-  void operator()(xkb_state* state) const { xkb_state_unref(state); }
-  void operator()(xkb_compose_table* table) const { xkb_compose_table_unref(table); }
-  void operator()(xkb_compose_state* state) const { xkb_compose_state_unref(state); }
+  void operator()(xkb_context* context) const { xkbCommon()->contextUnref(context); }
+  void operator()(xkb_keymap* keymap) const { xkbCommon()->keymapUnref(keymap); }
+  void operator()(xkb_state* state) const { xkbCommon()->stateUnref(state); }
+  void operator()(xkb_compose_table* table) const { xkbCommon()->composeTableUnref(table); }
+  void operator()(xkb_compose_state* state) const { xkbCommon()->composeStateUnref(state); }
 };
 
 using XkbContext = std::unique_ptr<xkb_context, XkbUnref>;
@@ -22,6 +26,7 @@ using XkbComposeTable = std::unique_ptr<xkb_compose_table, XkbUnref>;
 using XkbComposeState = std::unique_ptr<xkb_compose_state, XkbUnref>;
 
 // A context that writes nothing to standard error: the tool's only output is its JSON.
+// Null without libxkbcommon.
 XkbContext quietXkbContext();
 
 // The compose table of the locale the environment names (LC_ALL, LC_CTYPE, LANG, the

@@ -5,10 +5,15 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/x11/x11_input_libraries.h"
 #include "platform/x11/x11_mac_key_codes.h"
 
 namespace qh::platform::x11 {
 namespace {
+
+// libxkbcommon's table. Everything here works on a keymap or a keysym the library made,
+// so it is loaded.
+const XkbCommonFunctions& xkb() { return *xkbCommon(); }
 
 constexpr std::uint16_t KEY_CODES = 128;
 constexpr std::uint32_t KEY_STATE_CAPS_LOCK = 4;
@@ -20,13 +25,13 @@ std::u16string utf16(const std::string& utf8) {
 }
 
 xkb_mod_mask_t maskOf(xkb_keymap* keymap, const char* name) {
-  const auto index = xkb_keymap_mod_get_index(keymap, name);
+  const auto index = xkb().keymapModGetIndex(keymap, name);
   return index == XKB_MOD_INVALID ? 0 : xkb_mod_mask_t{1} << index;
 }
 
 std::string utf8OfKeysym(xkb_keysym_t keysym) {
   char buffer[16];
-  const int length = xkb_keysym_to_utf8(keysym, buffer, sizeof buffer);
+  const int length = xkb().keysymToUtf8(keysym, buffer, sizeof buffer);
   return length > 1 ? std::string(buffer) : std::string();
 }
 
@@ -49,25 +54,25 @@ std::string fallbackAccent(xkb_keysym_t dead) {
 
 bool isDeadKeysym(xkb_keysym_t keysym) {
   char name[64];
-  return xkb_keysym_get_name(keysym, name, sizeof name) > 0 && std::strncmp(name, "dead_", 5) == 0;
+  return xkb().keysymGetName(keysym, name, sizeof name) > 0 && std::strncmp(name, "dead_", 5) == 0;
 }
 
 xkb_mod_mask_t levelThreeModifiers(xkb_keymap* keymap, xkb_layout_index_t group) {
-  for (auto key = xkb_keymap_min_keycode(keymap); key <= xkb_keymap_max_keycode(keymap); ++key) {
+  for (auto key = xkb().keymapMinKeycode(keymap); key <= xkb().keymapMaxKeycode(keymap); ++key) {
     const xkb_keysym_t* keysyms = nullptr;
-    const int count = xkb_keymap_key_get_syms_by_level(keymap, key, group, 0, &keysyms);
+    const int count = xkb().keymapKeyGetSymsByLevel(keymap, key, group, 0, &keysyms);
     if (count != 1 || keysyms[0] != XKB_KEY_ISO_Level3_Shift) continue;
-    XkbState state(xkb_state_new(keymap));
+    XkbState state(xkb().stateNew(keymap));
     if (!state) return 0;
-    xkb_state_update_mask(state.get(), 0, 0, 0, 0, 0, group);
-    xkb_state_update_key(state.get(), key, XKB_KEY_DOWN);
-    if (const auto mods = xkb_state_serialize_mods(state.get(), XKB_STATE_MODS_DEPRESSED)) return mods;
+    xkb().stateUpdateMask(state.get(), 0, 0, 0, 0, 0, group);
+    xkb().stateUpdateKey(state.get(), key, XKB_KEY_DOWN);
+    if (const auto mods = xkb().stateSerializeMods(state.get(), XKB_STATE_MODS_DEPRESSED)) return mods;
   }
   return 0;
 }
 
 XkbUnicodeLayout::XkbUnicodeLayout(xkb_keymap* keymap, xkb_layout_index_t group, ComposeLoader loadCompose)
-    : keymap_(xkb_keymap_ref(keymap)),
+    : keymap_(xkb().keymapRef(keymap)),
       loadCompose_(std::move(loadCompose)),
       group_(group),
       shift_(maskOf(keymap, XKB_MOD_NAME_SHIFT)),
@@ -89,12 +94,12 @@ xkb_mod_mask_t XkbUnicodeLayout::xkbModifiers(std::uint32_t modifierKeyState) co
 xkb_keysym_t XkbUnicodeLayout::keysymAt(std::uint32_t xKeyCode, std::uint32_t modifierKeyState,
                                         std::string& utf8) const {
   utf8.clear();
-  XkbState state(xkb_state_new(keymap_.get()));
+  XkbState state(xkb().stateNew(keymap_.get()));
   if (!state) return XKB_KEY_NoSymbol;
-  xkb_state_update_mask(state.get(), xkbModifiers(modifierKeyState), 0, 0, 0, 0, group_);
-  const auto keysym = xkb_state_key_get_one_sym(state.get(), xKeyCode);
+  xkb().stateUpdateMask(state.get(), xkbModifiers(modifierKeyState), 0, 0, 0, 0, group_);
+  const auto keysym = xkb().stateKeyGetOneSym(state.get(), xKeyCode);
   char buffer[64];
-  if (xkb_state_key_get_utf8(state.get(), xKeyCode, buffer, sizeof buffer) > 0) utf8 = buffer;
+  if (xkb().stateKeyGetUtf8(state.get(), xKeyCode, buffer, sizeof buffer) > 0) utf8 = buffer;
   return keysym;
 }
 
@@ -112,15 +117,15 @@ std::string XkbUnicodeLayout::composed(xkb_keysym_t dead, xkb_keysym_t next, boo
   complete = false;
   auto* table = composeTable();
   if (!table) return {};
-  XkbComposeState state(xkb_compose_state_new(table, XKB_COMPOSE_STATE_NO_FLAGS));
+  XkbComposeState state(xkb().composeStateNew(table, XKB_COMPOSE_STATE_NO_FLAGS));
   if (!state) return {};
-  xkb_compose_state_feed(state.get(), dead);
-  xkb_compose_state_feed(state.get(), next);
-  if (xkb_compose_state_get_status(state.get()) != XKB_COMPOSE_COMPOSED) return {};
+  xkb().composeStateFeed(state.get(), dead);
+  xkb().composeStateFeed(state.get(), next);
+  if (xkb().composeStateGetStatus(state.get()) != XKB_COMPOSE_COMPOSED) return {};
   char buffer[64];
-  if (xkb_compose_state_get_utf8(state.get(), buffer, sizeof buffer) <= 0) {
+  if (xkb().composeStateGetUtf8(state.get(), buffer, sizeof buffer) <= 0) {
     // A sequence that yields a keysym without text: take the keysym's character.
-    const auto keysym = xkb_compose_state_get_one_sym(state.get());
+    const auto keysym = xkb().composeStateGetOneSym(state.get());
     complete = keysym != XKB_KEY_NoSymbol;
     return utf8OfKeysym(keysym);
   }

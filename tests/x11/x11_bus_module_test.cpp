@@ -4,41 +4,16 @@
 // and without the module every answer is the one for an unreachable bus.
 #include <gtest/gtest.h>
 
+#include "tests/x11/x_loader_trace.h"
 #include "tests/x11/x_programs.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace qh::test {
 namespace {
 
 constexpr const char* BUS_MODULE = "quillaven-helper-x11-bus.so";
 const char* const BUS_LIBRARIES[] = {BUS_MODULE, "libatspi.so", "libgobject-2.0.so", "libglib-2.0.so", "libdbus-1.so"};
-
-// The libraries a run of the tool initialised, as the dynamic loader tells (LD_DEBUG=files
-// writes "calling init: <path>" for each), with the run's result.
-struct TracedRun {
-  Sandbox sandbox;
-  Result result;
-  std::string initialised;
-
-  TracedRun(const XSession& session, const std::string& mode, const std::string& input,
-            std::vector<std::string> env = {}, const std::string& program = "") {
-    env.push_back(session.displayEnv());
-    env.push_back("LD_DEBUG=files");
-    env.push_back("LD_DEBUG_OUTPUT=" + sandbox.path("loader"));
-    result = run(Options{.args = {mode}, .input = input, .env = env, .program = program});
-    for (const auto& entry : std::filesystem::directory_iterator(sandbox.dir())) {
-      if (!entry.path().filename().string().starts_with("loader.")) continue;
-      std::ifstream file(entry.path());
-      for (std::string line; std::getline(file, line);) {
-        if (line.find("calling init:") != std::string::npos) initialised += line + "\n";
-      }
-    }
-  }
-  bool loaded(const std::string& library) const { return initialised.find("/" + library) != std::string::npos; }
-};
 
 std::string captureRequest(const std::string& bundleId) {
   return json({{"display", {{"x", 0}, {"y", 0}, {"width", 1600}, {"height", 1000}}},

@@ -34,3 +34,9 @@ target_include_directories(x11_keyboard_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(x11_keyboard_tests PRIVATE QH_BINARY="$<TARGET_FILE:quillaven-helper>"
                            QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 gtest_discover_tests(x11_keyboard_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+
+# A shared library with none of the input libraries' functions, which the X11 module's
+# tests put in their place to see it answer without them.
+add_library(qh_empty_library SHARED x11/fixtures/empty_library.c)
+add_dependencies(x11_e2e_tests qh_empty_library)
+target_compile_definitions(x11_e2e_tests PRIVATE QH_EMPTY_LIBRARY="$<TARGET_FILE:qh_empty_library>")
