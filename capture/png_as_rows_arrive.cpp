@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "capture/background_priority.h"
+
 namespace qh {
 namespace {
 
@@ -24,6 +26,7 @@ void PngAsRowsArrive::begin(int width, int height, const std::uint8_t* rgba, boo
   const std::size_t atMost = rowBytes * static_cast<std::size_t>(height);
   const std::size_t chunk = std::max<std::size_t>(STREAMED_CHUNK_BYTES / rowBytes, 1) * rowBytes;
   opener_ = std::thread([this, atMost, chunk] {
+    lowerThisThreadsPriority();
     auto strip = deflateOpeningStrip([this](std::uint8_t* out, std::size_t room) { return nextRows(out, room); },
                                      atMost, chunk);
     const std::lock_guard lock(state_);
