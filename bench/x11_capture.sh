@@ -20,18 +20,21 @@ trap cleanup EXIT
 start_x_session "$dir" 1600x1000
 
 # Wall time, CPU time (user + system, from the process's resource usage) and minor faults of
-# `runs` runs of each command, the commands taking turns, started from one Python process
-# so that its own start-up is not counted. Each command is one argument, split at spaces;
-# the environment's INPUT, if any, is every command's standard input. Writes the figures
-# of command i, one run a line, to "$dir/measured.i".
+# `runs` runs of each command, the commands taking turns in an order that rotates, started
+# from one Python process so that its own start-up is not counted. Each command is one
+# argument, split at spaces; the environment's INPUT, if any, is every command's standard
+# input. Writes the figures of command i, one run a line, to "$dir/measured.i".
 measure() {
   python3 - "$runs" "$dir/measured" "$@" <<'PY'
 import os, subprocess, sys, time
 runs, out, commands = int(sys.argv[1]), sys.argv[2], [c.split(" ") for c in sys.argv[3:]]
 data = (os.environ["INPUT"] + "\n").encode() if "INPUT" in os.environ else b""
 files = [open(f"{out}.{i}", "w") for i in range(len(commands))]
-for _ in range(runs):
-    for command, file in zip(commands, files):
+# The order turns every run: a process started right after another that freed megabytes
+# (scrot) ran 2 to 3 ms slower here, and that must not fall on one command alone.
+for run in range(runs):
+    turn = run % len(commands)
+    for command, file in (list(zip(commands, files))[turn:] + list(zip(commands, files))[:turn]):
         start = time.perf_counter()
         child = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
         child.stdin.write(data)
