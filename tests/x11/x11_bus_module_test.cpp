@@ -4,6 +4,7 @@
 // and without the module every answer is the one for an unreachable bus.
 #include <gtest/gtest.h>
 
+#include "tests/x11/x_capture_request.h"
 #include "tests/x11/x_loader_trace.h"
 #include "tests/x11/x_programs.h"
 
@@ -15,20 +16,9 @@ namespace {
 constexpr const char* BUS_MODULE = "quillaven-helper-x11-bus.so";
 const char* const BUS_LIBRARIES[] = {BUS_MODULE, "libatspi.so", "libgobject-2.0.so", "libglib-2.0.so", "libdbus-1.so"};
 
-std::string captureRequest(const std::string& bundleId) {
-  return json({{"display", {{"x", 0}, {"y", 0}, {"width", 1600}, {"height", 1000}}},
-               {"bundleId", bundleId},
-               {"maxEdge", 1456},
-               {"background", false}})
-      .dump();
-}
-
 TEST(X11BusModule, ACaptureLoadsNoBusLibrary) {
   XSession session;
-  const Window window = session.waitForWindow(startXterm(session, "Plain", "60x20+40+50"));
-  ASSERT_NE(window, 0u);
-  ASSERT_TRUE(session.waitUntilActive(window));
-  const TracedRun capture(session, "--computer-capture", captureRequest("Plain"));
+  const TracedRun capture = tracedCaptureOfAnXterm(session);
   EXPECT_EQ(capture.result.status, 0) << capture.result.err;
   EXPECT_EQ(lastLine(capture.result).value("ok", false), true) << capture.result.out;
   // The trace is there: the X11 module and Xlib were initialised.

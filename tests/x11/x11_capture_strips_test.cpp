@@ -8,6 +8,7 @@
 #include "platform/x11/x11_image_requests.h"
 #include "platform/x11/x11_window_pixels.h"
 #include "tests/png_pixels.h"
+#include "tests/x11/x_capture_request.h"
 #include "tests/x11/x_own_window.h"
 #include "tests/x11/x_programs.h"
 
@@ -76,12 +77,7 @@ Window shownPatternWindow(XSession& session, const Image& image) {
 }
 
 Pixels capturedPixels(const XSession& session, int maxEdge, bool background) {
-  const std::string request = json({{"display", {{"x", 0}, {"y", 0}, {"width", 1600}, {"height", 1000}}},
-                                    {"bundleId", "Strips"},
-                                    {"maxEdge", maxEdge},
-                                    {"background", background}})
-                                  .dump();
-  const auto result = runTool(session, "--computer-capture", request);
+  const auto result = runTool(session, "--computer-capture", captureRequest("Strips", background, maxEdge));
   EXPECT_EQ(result.status, 0);
   if (result.lines.size() != 1 || !result.lines[0].value("ok", false)) {
     ADD_FAILURE() << (result.lines.empty() ? json() : result.lines[0]);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/png_pixels.h"
+#include "tests/x11/x_capture_request.h"
 #include "tests/x11/x_own_window.h"
 #include "tests/x11/x_programs.h"
 
@@ -11,14 +12,6 @@
 
 namespace qh::test {
 namespace {
-
-std::string captureRequest(const std::string& bundleId, bool background, int maxEdge = 1456) {
-  return json({{"display", {{"x", 0}, {"y", 0}, {"width", 1600}, {"height", 1000}}},
-               {"bundleId", bundleId},
-               {"maxEdge", maxEdge},
-               {"background", background}})
-      .dump();
-}
 
 struct Capture {
   json line;

@@ -5,6 +5,7 @@
 // linked against them.
 #include <gtest/gtest.h>
 
+#include "tests/x11/x_capture_request.h"
 #include "tests/x11/x_loader_trace.h"
 #include "tests/x11/x_programs.h"
 
@@ -16,20 +17,22 @@ namespace {
 const char* const INPUT_LIBRARIES[] = {"libXi.so",        "libXtst.so",          "libXss.so",
                                        "libxkbcommon.so", "libxkbcommon-x11.so", "libxcb-xkb.so"};
 
-std::string captureRequest(const std::string& bundleId) {
-  return json({{"display", {{"x", 0}, {"y", 0}, {"width", 1600}, {"height", 1000}}},
-               {"bundleId", bundleId},
-               {"maxEdge", 1456},
-               {"background", false}})
-      .dump();
+// Starts a watcher with `env`, plays a Shift+Option tap and expects its "chord" line.
+void watchACleanTap(XSession& session, const std::string& lockFile, const std::vector<std::string>& env) {
+  Process watcher(Options{.args = {"--lock", lockFile}, .env = env});
+  const auto owner = watcher.nextLine();
+  ASSERT_TRUE(owner && (*owner)["type"] == "owner");
+  ASSERT_EQ(session.run({"xdotool", "keydown", "shift", "keydown", "alt", "sleep", "0.12", "keyup", "alt", "keyup",
+                         "shift"}),
+            0);
+  const auto tap = watcher.nextLine(5);
+  ASSERT_TRUE(tap);
+  EXPECT_EQ((*tap)["type"], "chord") << tap->dump();
 }
 
 TEST(X11InputLibraries, ACaptureAndAPointLoadNone) {
   XSession session;
-  const Window window = session.waitForWindow(startXterm(session, "Plain", "60x20+40+50"));
-  ASSERT_NE(window, 0u);
-  ASSERT_TRUE(session.waitUntilActive(window));
-  const TracedRun capture(session, "--computer-capture", captureRequest("Plain"));
+  const TracedRun capture = tracedCaptureOfAnXterm(session);
   EXPECT_EQ(capture.result.status, 0) << capture.result.err;
   EXPECT_EQ(lastLine(capture.result).value("ok", false), true) << capture.result.out;
   const TracedRun point(session, "--computer-point", R"({"x": 100, "y": 100})");
@@ -57,15 +60,7 @@ TEST(X11InputLibraries, TheWatcherOpensTheScreenSaverLibraryAtItsFirstTap) {
   Sandbox sandbox;
   std::vector<std::string> env = LoaderTrace::environment(sandbox);
   env.push_back(session.displayEnv());
-  Process watcher(Options{.args = {"--lock", sandbox.path("lock")}, .env = env});
-  const auto owner = watcher.nextLine();
-  ASSERT_TRUE(owner && (*owner)["type"] == "owner");
-  ASSERT_EQ(session.run({"xdotool", "keydown", "shift", "keydown", "alt", "sleep", "0.12", "keyup", "alt", "keyup",
-                         "shift"}),
-            0);
-  const auto tap = watcher.nextLine(5);
-  ASSERT_TRUE(tap);
-  EXPECT_EQ((*tap)["type"], "chord") << tap->dump();
+  watchACleanTap(session, sandbox.path("lock"), env);
   LoaderTrace trace;
   trace.readFrom(sandbox);
   for (const char* library : {"libXi.so", "libXss.so"})
@@ -108,15 +103,7 @@ TEST(X11InputLibraries, WithoutThemNoInputIsOfferedAndTheRestWorks) {
   EXPECT_EQ(lastLine(capture).value("ok", false), true) << capture.out;
   // The watcher, without raw events or the screen saver's state, still reports a clean tap.
   Sandbox lock;
-  Process watcher(Options{.args = {"--lock", lock.path("lock")}, .env = env});
-  const auto owner = watcher.nextLine();
-  ASSERT_TRUE(owner && (*owner)["type"] == "owner");
-  ASSERT_EQ(session.run({"xdotool", "keydown", "shift", "keydown", "alt", "sleep", "0.12", "keyup", "alt", "keyup",
-                         "shift"}),
-            0);
-  const auto tap = watcher.nextLine(5);
-  ASSERT_TRUE(tap);
-  EXPECT_EQ((*tap)["type"], "chord") << tap->dump();
+  watchACleanTap(session, lock.path("lock"), env);
 }
 
 // Without the keyboard libraries the server's keymap cannot be read; key and text

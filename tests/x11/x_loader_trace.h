@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "tests/harness.h"
+#include "tests/x11/x_capture_request.h"
+#include "tests/x11/x_programs.h"
 #include "tests/x11/x_session.h"
 
 namespace qh::test {
@@ -64,5 +66,13 @@ struct TracedRun : LoaderTrace {
     readFrom(sandbox);
   }
 };
+
+// A capture, traced, of an xterm of class "Plain" started in front for it.
+inline TracedRun tracedCaptureOfAnXterm(XSession& session) {
+  const Window window = session.waitForWindow(startXterm(session, "Plain", "60x20+40+50"));
+  EXPECT_NE(window, 0u);
+  EXPECT_TRUE(session.waitUntilActive(window));
+  return TracedRun(session, "--computer-capture", captureRequest("Plain"));
+}
 
 }  // namespace qh::test
