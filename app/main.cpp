@@ -5,8 +5,10 @@
 
 #include "app/arguments.h"
 #include "app/dispatch.h"
+#include "app/standard_descriptors.h"
 
 int main(int argc, char** argv) {
+  qh::openStandardDescriptors();
   // Each line must reach the host as soon as it is written.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   // When the host has closed its end, writes fail instead of killing the process.

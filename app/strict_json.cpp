@@ -58,6 +58,9 @@ class DuplicateKeyWatch {
 }  // namespace
 
 std::optional<nlohmann::json> parseJson(std::string_view text, int maxDepth) {
+  // The parser takes a NUL byte for the end of the text, so whatever follows one would go
+  // unseen; JSON text has no place for a raw NUL, inside a string or out.
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
   if (nestsTooDeep(text, maxDepth)) return std::nullopt;
   DuplicateKeyWatch duplicates;
   auto value = nlohmann::json::parse(

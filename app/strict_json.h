@@ -16,7 +16,7 @@ namespace qh {
 inline constexpr int MAX_JSON_DEPTH = 64;
 
 // Parses JSON text; absent when it is not exactly one well-formed value (invalid UTF-8,
-// lone surrogate escapes, numbers beyond a double's range, trailing data, a key repeated
+// lone surrogate escapes, numbers beyond a double's range, trailing data or a NUL byte anywhere, a key repeated
 // within one object and nesting past `maxDepth` included). A UTF-8 byte-order mark at the
 // very start is skipped, as the platform's own parser does.
 std::optional<nlohmann::json> parseJson(std::string_view text, int maxDepth = MAX_JSON_DEPTH);

@@ -3,6 +3,7 @@
 // standing with the system (its activation policy and activity).
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ class Workspace {
   virtual void setActivationPolicy(ActivationPolicy policy) = 0;
   // Asks the system not to throttle this process (App Nap) while it runs.
   virtual void beginActivity(std::uint64_t options, std::string_view reason) = 0;
+  // Remote-desktop and virtual-machine clients of this platform, by the identifiers this
+  // backend gives apps, beyond the macOS clients the watcher always knows. Matched exactly.
+  virtual std::span<const std::string_view> platformRemoteDesktopApps() { return {}; }
 };
 
 Workspace& workspace();

@@ -1,5 +1,6 @@
 #include "selftest/selftest.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/emit.h"
 #include "capture/window_choice.h"
 #include "platform/events.h"
+#include "platform/stored_event.h"
 #include "pointer/route_pointer_event.h"
 #include "watcher/chord_catalogue.h"
 
@@ -31,11 +33,13 @@ const std::vector<CaptureCase>& captureCases() {
   return cases;
 }
 
-// The event a routing case stamps; created without an event source, as the tool does.
+// The event a routing case stamps. The cases check the tool's own routing, not a display
+// server's events, so the event is one that keeps what it is given: the self-test then
+// needs no display, and adds no device to one.
 platform::EventRef routingEvent(bool scroll) {
-  auto& events = platform::events();
-  if (scroll) return events.createScrollWheelEvent(platform::ScrollUnit::line, 2, -3, 2, 0);
-  return events.createMouseEvent(platform::EventType::leftMouseDown, {-350, 270}, platform::MouseButton::left);
+  using platform::EventType;
+  return std::make_shared<platform::StoredEvent>(scroll ? EventType::scrollWheel : EventType::leftMouseDown,
+                                                 Point{-350, 270});
 }
 
 bool routesToCapturedWindow(bool scroll) {
@@ -43,9 +47,9 @@ bool routesToCapturedWindow(bool scroll) {
   constexpr std::uint32_t WINDOW = 42;
   constexpr Point POINT{-350, 270};
   const auto event = routingEvent(scroll);
-  if (!event) return false;
   routePointerEvent(*event, PID, WINDOW, POINT, 1);
-  return platform::events().applicationWindowNumber(*event) == WINDOW && event->location() == POINT &&
+  // An application sees the window that the event's window-number field names.
+  return event->integerField(platform::field::WINDOW_NUMBER) == WINDOW && event->location() == POINT &&
          event->integerField(platform::field::TARGET_UNIX_PROCESS_ID) == PID;
 }
 

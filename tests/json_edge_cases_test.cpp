@@ -174,6 +174,13 @@ std::vector<Case> cases() {
       return withMember(plain(m), "\"nest\":" + std::string(depth, '[') + std::string(depth, ']'));
     };
   };
+  // The plain request followed by spaces, `size` bytes in all.
+  const auto padded = [](std::size_t size) {
+    return [size](const Mode& m) {
+      const auto text = plain(m);
+      return text + std::string(size - text.size(), ' ');
+    };
+  };
   using V = Verdict;
   return {
       {"the plain request", [](const Mode& m) { return plain(m); }, V::plainAnswer},
@@ -199,6 +206,13 @@ std::vector<Case> cases() {
       {"nesting past the limit", nested(64), V::invalidRequest},
       {"100000 nested [", [](const Mode&) { return std::string(100000, '['); }, V::invalidRequest},
       {"empty input", [](const Mode&) { return std::string(); }, V::invalidRequest},
+      // The parser would stop at a NUL as if the text ended there.
+      {"a NUL after the value", [](const Mode& m) { return plain(m) + std::string(1, '\0') + "GARBAGE"; },
+       V::invalidRequest},
+      {"a NUL before the value", [](const Mode& m) { return std::string(1, '\0') + plain(m); }, V::invalidRequest},
+      // A request is read up to 1 MiB; an overlay line is shorter still.
+      {"a request of 1 MiB", padded(1 << 20), V::plainAnswer, "overlay", V::invalidRequest},
+      {"a request of 1 MiB and a byte", padded((1 << 20) + 1), V::invalidRequest},
   };
 }
 
@@ -223,6 +237,20 @@ TEST(JsonEdgeCases, EachModeGivesItsOwnVerdict) {
         case Verdict::unmatched: EXPECT_EQ(answer, mode.unmatched); break;
       }
     }
+  }
+}
+
+// A host that never stops writing still gets its answer: nothing past the bound is read.
+TEST(JsonEdgeCases, AnEndlessRequestIsRefusedWithoutReadingItAll) {
+  for (const auto& mode : modes()) {
+    if (mode.name == "overlay") continue;  // reads lines, each refused past its own bound
+    SCOPED_TRACE(mode.name);
+    Sandbox box;
+    Process tool({.args = {mode.argument}, .desktopFile = box.writeDesktop(edgeDesktop())});
+    tool.write(std::string((1 << 20) + 4096, ' '));  // and the input stays open
+    const auto result = tool.wait(10);
+    EXPECT_FALSE(result.killedBySignal);
+    EXPECT_EQ((Answer{result.status, result.lines, {}}), mode.invalid);
   }
 }
 

@@ -24,8 +24,8 @@ json tapDesktop(double atMs, double holdMs, json desktop = defaultDesktop()) {
   return desktop;
 }
 
-json teamViewerInFront(json desktop = defaultDesktop()) {
-  desktop["apps"].push_back({{"pid", 900}, {"bundleId", "com.teamviewer.TeamViewer"}});
+json teamViewerInFront(json desktop = defaultDesktop(), const std::string& bundleId = "com.teamviewer.TeamViewer") {
+  desktop["apps"].push_back({{"pid", 900}, {"bundleId", bundleId}});
   desktop["windows"].insert(desktop["windows"].begin(),
                             json{{"id", 90}, {"pid", 900}, {"layer", 0}, {"bounds", {{"x", 0}, {"y", 0}, {"width", 800}, {"height", 600}}}});
   return desktop;
@@ -97,6 +97,15 @@ TEST(Watcher, SuppressionReasons) {
     const auto line = watcher.nextLine().value_or(json());
     EXPECT_EQ(line, json({{"type", "suppressed"}, {"reason", c.reason}}));
   }
+}
+
+// The simulated desktop is a Mac: an app named as the Linux client is named is no client.
+TEST(Watcher, ALinuxClientsIdentifierIsNoRemoteDesktopHere) {
+  Sandbox box;
+  const auto desktop = tapDesktop(100, 100, teamViewerInFront(defaultDesktop(), "TeamViewer"));
+  Process watcher({.args = {"--lock", box.path("lock")}, .desktopFile = box.writeDesktop(desktop)});
+  EXPECT_EQ(firstLine(watcher)["type"], "owner");
+  EXPECT_EQ(watcher.nextLine().value_or(json())["type"], "chord");
 }
 
 TEST(Watcher, SecondWatcherWaitsInStandbyAndTakesOver) {
@@ -241,6 +250,80 @@ TEST(Watcher, LockFailuresEndWithStatusTwo) {
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.lines, std::vector<json>{json({{"type", "error"}, {"reason", "open-lock"}, {"errno", EISDIR}, {"lock", lock}})});
   }
+}
+
+// The watcher truncates and rewrites its lock file: a path that is not a regular file of
+// its own must never lead it to destroy or create another file.
+TEST(Watcher, ALockPathThatIsNoRegularFileIsRefusedAndNothingElseIsTouched) {
+  Sandbox box;
+  const std::string precious = "the user's own file\n";
+  box.writeFile("precious", precious);
+  ASSERT_EQ(symlink(box.path("precious").c_str(), box.path("link").c_str()), 0);
+  ASSERT_EQ(symlink(box.path("nowhere").c_str(), box.path("dangling").c_str()), 0);
+  ASSERT_EQ(mkfifo(box.path("fifo").c_str(), 0600), 0);
+  const auto desktop = box.writeDesktop(defaultDesktop());
+  const struct {
+    const char* name;
+    int error;
+  } cases[] = {{"link", ELOOP}, {"dangling", ELOOP}, {"fifo", EINVAL}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto lock = box.path(c.name);
+    const auto result = runHoldingInput({.args = {"--lock", lock}, .desktopFile = desktop});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.lines, std::vector<json>{json({{"type", "error"}, {"reason", "open-lock"}, {"errno", c.error}, {"lock", lock}})});
+  }
+  EXPECT_EQ(box.readFile("precious"), precious);
+  EXPECT_FALSE(box.readFile("nowhere").has_value());
+}
+
+// Every owner and standby line carries the label, so one that is no text is refused
+// before the lock is touched.
+TEST(Watcher, ALabelThatIsNotUtf8IsAUsageError) {
+  Sandbox box;
+  const auto result = run({.args = {"--lock", box.path("lock"), "--label", "caf\xe9"},
+                           .desktopFile = box.writeDesktop(defaultDesktop())});
+  EXPECT_EQ(result.status, 64);
+  ASSERT_EQ(result.lines.size(), 1u);
+  EXPECT_EQ(result.lines[0]["type"], "error");
+  EXPECT_EQ(result.lines[0]["reason"], "usage");
+  EXPECT_FALSE(box.readFile("lock").has_value());
+}
+
+// A host that starts the watcher with standard output closed: a file opened next (the
+// desktop's journal, the lock file) must not take descriptor 1 and receive the event lines.
+TEST(Watcher, StartedWithStandardOutputClosedTheLockFileHoldsOnlyTheOwner) {
+  Sandbox box;
+  auto desktop = tapDesktop(100, 100);
+  desktop["timeline"].push_back({{"atMs", 500}, {"signal", "TERM"}});
+  const auto result = runHoldingInput({.args = {"-c", "exec \"$0\" --lock \"$1\" >&-", QH_BINARY, box.path("lock")},
+                                       .desktopFile = box.writeDesktop(desktop),
+                                       .program = "/bin/sh"});
+  EXPECT_EQ(result.status, 128 + SIGTERM);
+  const auto content = box.readFile("lock").value_or("");
+  ASSERT_FALSE(content.empty());
+  EXPECT_EQ(content.find('\n'), content.size() - 1) << content;
+  const auto owner = json::parse(content);
+  EXPECT_EQ(owner["label"], "quillaven");
+  EXPECT_FALSE(owner.contains("type"));
+  const auto journal = box.journal();
+  ASSERT_FALSE(journal.empty());
+  for (const auto& line : journal) EXPECT_TRUE(line.contains("effect")) << line;
+}
+
+// A standby reads only the start of a huge lock file: its content is then "not JSON".
+TEST(Watcher, AHugeLockFileGivesAShortStandbyLine) {
+  Sandbox box;
+  const auto lock = box.path("lock");
+  const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const std::string content = "[\"" + std::string(1 << 20, 'x') + "\"]";
+  ASSERT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  Process watcher({.args = {"--lock", lock}, .desktopFile = box.writeDesktop(defaultDesktop())});
+  const auto standby = firstLine(watcher);
+  EXPECT_EQ(standby["type"], "standby");
+  EXPECT_TRUE(standby.contains("owner") && standby["owner"].is_null());
+  close(fd);
 }
 
 TEST(Watcher, UnreadableOwnerContentIsNull) {

@@ -43,12 +43,32 @@ std::optional<std::string> createDirectories(const std::string& dir) {
   return std::nullopt;
 }
 
+// The lock file at `path`, created if missing, or -1 with errno set. The owner truncates
+// and rewrites it, so the path must name a regular file of its own: a symlink (planted in
+// a shared directory, or the user's own) is never followed, which would overwrite its
+// target or create a file where it points; a FIFO or device is refused (EINVAL) without
+// waiting on it.
+int openRegularFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = S_ISREG(info.st_mode) ? errno : EINVAL;
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
 nlohmann::json ownerLine() {
   return {{"pid", static_cast<long long>(getpid())}, {"label", lockLabel()}};
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// The lock file's content, when it is at most `limit` bytes: an owner line is short, and
+// a standby line carries the content, so a huge file must not become a huge line.
+std::optional<std::string> readSmallFile(const std::string& path, std::size_t limit) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   std::string data;
   char buffer[4096];
@@ -56,11 +76,13 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n > 0) {
       data.append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      close(fd);
-      if (n == 0) return data;
-      return std::nullopt;
+      if (data.size() <= limit) continue;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
     }
+    close(fd);
+    if (n == 0) return data;
+    return std::nullopt;
   }
 }
 
@@ -81,7 +103,7 @@ int openLockFile(const std::string& path) {
   if (auto failure = createDirectories(lockDirectory(path))) {
     emit({{"type", "error"}, {"reason", "lock-directory"}, {"detail", *failure}});
   }
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = openRegularFile(path);
   if (fd < 0) {
     emitAndEnd({{"type", "error"}, {"reason", "open-lock"}, {"errno", errno}, {"lock", path}},
                STATUS_LOCK_FAILURE);
@@ -137,7 +159,7 @@ std::optional<int> renewOwnership(const std::string& path) {
 }
 
 nlohmann::json currentOwner(const std::string& path) {
-  const auto text = readWholeFile(path);
+  const auto text = readSmallFile(path, MAX_OWNER_CONTENT_BYTES);
   if (!text) return nullptr;
   return ownerFromContent(*text);
 }

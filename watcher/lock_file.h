@@ -16,7 +16,8 @@ const std::string& lockLabel();
 // The directory of a lock path: the path without its last component ("" for a bare name).
 std::string lockDirectory(const std::string& path);
 
-// Opens (creating) the lock file, its directory first. Never returns on an open failure:
+// Opens (creating) the lock file, its directory first; a path that is a symlink or names
+// anything but a regular file is an open failure. Never returns on an open failure:
 // it reports "open-lock" and ends the process with status 2.
 int openLockFile(const std::string& path);
 
@@ -30,7 +31,11 @@ int acquireOwnership(const std::string& path);
 // taken at once; absent when another process holds it.
 std::optional<int> renewOwnership(const std::string& path);
 
-// The lock file's content parsed as JSON (an object or an array), else null.
+// The most of the lock file's content a standby reads: far more than any owner line.
+inline constexpr std::size_t MAX_OWNER_CONTENT_BYTES = 64 * 1024;
+
+// The lock file's content parsed as JSON (an object or an array), else null; null too when
+// the content is longer than MAX_OWNER_CONTENT_BYTES.
 nlohmann::json currentOwner(const std::string& path);
 
 // Replaces the file's content with this process's owner line.

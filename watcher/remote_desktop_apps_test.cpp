@@ -5,21 +5,18 @@
 namespace qh {
 namespace {
 
-TEST(RemoteDesktopApps, MacAndLinuxClientsAreKnownExactly) {
+// The macOS clients count on every desktop; each backend may add its platform's own
+// (the simulated desktop adds none, see tests/watcher_test.cpp).
+TEST(RemoteDesktopApps, MacClientsAreKnownExactly) {
   const struct {
     const char* id;
     bool listed;
   } cases[] = {
       {"com.teamviewer.TeamViewer", true},
       {"com.anydesk.anydeskmac", true},
-      {"org.remmina.Remmina", true},
-      {"Remote-viewer", true},
-      {"VirtualBox Machine", true},
-      {"Vncviewer", true},
-      {"xfreerdp", true},
-      {"org.gnome.Connections", true},
-      {"org.Remmina.remmina", false},  // other letter case
-      {"VirtualBox", false},           // the manager, not a machine
+      {"org.virtualbox.app.VirtualBoxVM", true},
+      {"com.teamviewer.teamviewer", false},  // other letter case
+      {"com.anydesk.anydeskmac ", false},
       {"XTerm", false},
       {"", false},
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "app/strict_json.h"
 #include "platform/window_list.h"
@@ -22,24 +23,7 @@ constexpr std::array<std::string_view, 16> REMOTE_DESKTOP_APPS = {
     "com.realvnc.vncviewer",             "com.anydesk.anydeskmac",
 };
 
-// The same clients on Linux desktops, by the identifiers the X11 backend gives apps (GTK
-// application id, else window class, else program name).
-constexpr std::array<std::string_view, 21> LINUX_REMOTE_DESKTOP_APPS = {
-    "org.remmina.Remmina",     "Remmina",                 // Remmina
-    "virt-viewer",             "remote-viewer",           // virt-viewer, by program name
-    "Virt-viewer",             "Remote-viewer",           // and by window class
-    "VirtualBox Machine",      "VirtualBoxVM",            // a VirtualBox machine's window
-    "Vncviewer",               "vncviewer",               // TigerVNC
-    "xfreerdp",                "sdl-freerdp",             // FreeRDP
-    "org.gnome.Connections",   "org.gnome.Boxes",         // GNOME Connections and Boxes
-    "TeamViewer",              "anydesk",                 // TeamViewer, AnyDesk
-    "AnyDesk",                 "org.kde.krdc",            // AnyDesk's window class, KRDC
-    "krdc",                    "org.gnome.Vinagre",       // KRDC by class, Vinagre
-    "Vinagre",
-};
-
-template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& apps, std::string_view id) {
+bool listed(std::span<const std::string_view> apps, std::string_view id) {
   return std::find(apps.begin(), apps.end(), id) != apps.end();
 }
 
@@ -62,7 +46,8 @@ bool isOrdinaryWindow(const nlohmann::json& entry) {
 }  // namespace
 
 bool isRemoteDesktopApp(std::string_view bundleId) {
-  return listed(REMOTE_DESKTOP_APPS, bundleId) || listed(LINUX_REMOTE_DESKTOP_APPS, bundleId);
+  return listed(REMOTE_DESKTOP_APPS, bundleId) ||
+         listed(platform::workspace().platformRemoteDesktopApps(), bundleId);
 }
 
 std::optional<std::string> frontmostBundleIdentifier() {

@@ -77,6 +77,9 @@ TEST(Suppression, SixteenClientsExactly) {
   EXPECT_FALSE(isRemoteDesktopApp("com.anydesk.anydeskmac "));
   EXPECT_FALSE(isRemoteDesktopApp("com.utmapp.utm"));
   EXPECT_FALSE(isRemoteDesktopApp(""));
+  // The simulated desktop stands in for macOS: Linux clients' identifiers are not its own.
+  EXPECT_FALSE(isRemoteDesktopApp("TeamViewer"));
+  EXPECT_FALSE(isRemoteDesktopApp("org.remmina.Remmina"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/arguments.h"
 #include "app/emit.h"
+#include "app/json_text.h"
 #include "app/modifiers.h"
 #include "platform/input_state.h"
 #include "platform/workspace.h"
@@ -19,6 +20,8 @@
 
 namespace qh {
 namespace {
+
+constexpr int STATUS_USAGE = 64;
 
 // Keeps the system from throttling the polls (App Nap) while idle sleep stays allowed.
 constexpr std::uint64_t USER_INITIATED_ALLOWING_IDLE_SLEEP = 0xEFFFFF;
@@ -106,7 +109,14 @@ double nowMs() {
 }
 
 void runWatcher(const std::string& lockPath) {
-  setLockLabel(argument("--label").value_or("quillaven"));
+  const auto label = argument("--label").value_or("quillaven");
+  // Every owner and standby line carries the label: one that cannot be written as JSON
+  // text would leave the host never learning who holds the lock.
+  if (!isValidUtf8(label)) {
+    emitAndEnd({{"type", "error"}, {"reason", "usage"}, {"detail", "--label <label> must be UTF-8 text"}},
+               STATUS_USAGE);
+  }
+  setLockLabel(label);
   std::thread(watchStandardInput).detach();
   platform::workspace().beginActivity(USER_INITIATED_ALLOWING_IDLE_SLEEP,
                                       "Watching for the Shift+Option dictation shortcut");

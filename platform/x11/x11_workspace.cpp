@@ -7,6 +7,7 @@
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_front_app.h"
 #include "platform/x11/x11_managed_windows.h"
+#include "platform/x11/x11_remote_desktop_apps.h"
 #include "platform/x11/x11_session.h"
 
 namespace qh::platform {
@@ -69,6 +70,8 @@ class X11Workspace final : public Workspace {
   // brought forward, and nothing slows a polling process down.
   void setActivationPolicy(ActivationPolicy) override {}
   void beginActivity(std::uint64_t, std::string_view) override {}
+
+  std::span<const std::string_view> platformRemoteDesktopApps() override { return x11::linuxRemoteDesktopApps(); }
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "tests/x11/x_programs.h"
 #include "tests/x11/x_command_output.h"
+#include "tests/x11/x_loader_trace.h"
+#include "tests/x11/x_tool_devices.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -34,21 +36,27 @@ TEST(X11BackendModule, TheLauncherRunsWithoutTheModule) {
   EXPECT_EQ(launched.err, "");
 }
 
-// The chord cases need no platform; the event-routing cases at the end make events through
-// the backend, so only they need the module.
-TEST(X11BackendModule, TheSelfTestNeedsTheModuleOnlyForItsEventCases) {
+// The self-test checks the tool's own logic, routing included: it needs neither the module
+// nor a display, and never touches a display it could reach (no device of the tool's own).
+TEST(X11BackendModule, TheSelfTestNeedsNoModuleAndNoDisplay) {
   LoneExecutable lone;
-  const auto alone = run(Options{.args = {"--selftest"}, .program = lone.path});
-  const auto beside = run(Options{.args = {"--selftest"}});
-  EXPECT_EQ(alone.status, 70) << alone.err;
-  EXPECT_NE(alone.err.find("did not load"), std::string::npos) << alone.err;
-  ASSERT_GE(alone.lines.size(), 20u);
-  ASSERT_LT(alone.lines.size(), beside.lines.size());
-  EXPECT_TRUE(std::equal(alone.lines.begin(), alone.lines.end(), beside.lines.begin()));
-  for (std::size_t i = alone.lines.size(); i < beside.lines.size(); ++i) {
-    EXPECT_NE(beside.lines[i]["case"].get<std::string>().find("targets captured"), std::string::npos)
-        << beside.lines[i].dump();
-  }
+  const auto alone = run(Options{.args = {"--selftest"}, .env = {"DISPLAY="}, .program = lone.path});
+  EXPECT_EQ(alone.status, 0) << alone.err;
+  EXPECT_EQ(alone.err, "");
+  ASSERT_EQ(alone.lines.size(), 26u);
+  for (const auto& line : alone.lines) EXPECT_EQ(line["ok"], true) << line.dump();
+
+  XSession session;
+  Sandbox traces;
+  auto env = LoaderTrace::environment(traces);
+  env.push_back(session.displayEnv());
+  const auto beside = run(Options{.args = {"--selftest"}, .env = env});
+  EXPECT_EQ(beside.status, 0);
+  EXPECT_EQ(beside.lines, alone.lines);
+  LoaderTrace trace;
+  trace.readFrom(traces);
+  EXPECT_EQ(trace.dynamicallyLoaded, "");
+  EXPECT_EQ(toolDeviceCount(session.dpy()), 0);
 }
 
 TEST(X11BackendModule, AModeThatNeedsTheMissingModuleSaysSo) {
