@@ -1,5 +1,6 @@
 // Building the key table for one request: 512 translations of the current layout.
-// Goal: at most 1 ms per build. Run: build/bench/layout_keys_bench
+// Goal: at most 1 ms per build. Run: build with -DQUILLAVEN_BENCHMARKS=ON (e.g. in
+// build-bench), then build-bench/bench/layout_keys_bench; on X11, bench/x11_keyboard.sh.
 #include <benchmark/benchmark.h>
 
 #include "keyboard/layout_keys.h"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs the capture benchmarks and prints the median of each. Installs
-# ImageMagick for the side-by-side comparison when it is missing (as root, on Debian).
+# Builds the capture benchmark (capture_bench, in build-bench) and runs it, printing the
+# median of each of its benchmarks over REPETITIONS runs (default 15); further arguments go
+# to the benchmark program (e.g. --benchmark_filter=Png). Installs ImageMagick for the
+# side-by-side comparison when it is missing (as root, on Debian).
 # Not part of CI: timings depend on the machine.
 #
 # A before and after of the whole capture process, alternating in one run so that the

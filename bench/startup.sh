@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up of the short-lived modes against a plain C++ "hello world" built with the same
-# compiler and flags, side by side in one run, with each mode's peak memory. A second baseline
-# links the C++ runtime statically, as the tool does, to show the tool's own share:
+# compiler and flags, side by side in one run (runs of each, round-robin, default 300); then
+# each command's peak memory (/usr/bin/time -v) and, when valgrind is installed, its
+# instruction count (callgrind). A second baseline links the C++ runtime statically, as the
+# tool does, to show the tool's own share:
 #   bench/startup.sh [runs]
 # The light modes (status, point, launcher) should stay within 1.3 times the baseline.
 # Not part of CI: timings depend on the machine.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CPU used by an idle watcher on the simulated desktop: bench/watcher_idle.sh [seconds]
-# Reads the process's own CPU time (ns, /proc/<pid>/schedstat) after it has run that long.
+# (default 30), the tool from build/ or HELPER=path. Reads the process's own CPU time (ns,
+# /proc/<pid>/schedstat) and its peak RSS (VmHWM) after it has run that long.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 helper=${HELPER:-$root/build/quillaven-helper}

@@ -2,7 +2,8 @@
 # Accessibility on X11 against GTK dialogs (zenity), in a private X session with its own
 # session bus and accessibility bus: the cost of each accessibility call through the
 # platform seam (bench/x11_accessibility_bench.cpp, when built in build-x11-bench with
-# -DQUILLAVEN_BENCHMARKS=ON), then the whole tools' wall times: the app at a point on a
+# -DQUILLAVEN_PLATFORM=x11 -DQUILLAVEN_BENCHMARKS=ON, or named by CALLS=path), then the
+# whole tools' wall times (the tool from build-x11, or HELPER=path): the app at a point on a
 # button, the capture's window choice, text put into an entry behind another window, and a
 # button pressed (a fresh dialog for each press, since the press closes it).
 # bench/x11_accessibility.sh [runs]. Prints medians in ms.

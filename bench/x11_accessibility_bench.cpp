@@ -1,8 +1,9 @@
 // Cost of each accessibility call the tools make, through the platform seam, against a
-// real app: run by bench/x11_accessibility.sh, which starts an X session with the
-// accessibility bus and a GTK dialog, and names the dialog's process and a point on its
-// default button in QH_BENCH_PID, QH_BENCH_X and QH_BENCH_Y. A text entry's process, when
-// given in QH_BENCH_ENTRY_PID, is measured for the text calls.
+// real app: run by bench/x11_accessibility.sh (a zenity dialog) and
+// bench/x11_accessibility_gtk.sh (a GTK 4 window), which start an X session with the
+// accessibility bus and the app, and name its process and a point on a button in
+// QH_BENCH_PID, QH_BENCH_X and QH_BENCH_Y. A text entry's process, when given in
+// QH_BENCH_ENTRY_PID, is measured for the text calls.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -2,11 +2,13 @@
 # Accessibility on X11 against the tests' GTK programs (tests/x11/fixtures), in a private X
 # session with its own session bus and accessibility bus: the cost of each accessibility
 # call through the platform seam against a GTK 4 window (bench/x11_accessibility_bench.cpp,
-# when built in build-x11-bench with -DQUILLAVEN_BENCHMARKS=ON), then the whole tools' wall
-# times: the capture's choice among a GTK 3 app's main window and dialog, and the app at a
-# point, background text and a press (a fresh app for each press, since the press ends it)
-# on the GTK 4 window.
-# bench/x11_accessibility_gtk.sh [runs]. Prints medians in ms.
+# when built in build-x11-bench with -DQUILLAVEN_PLATFORM=x11 -DQUILLAVEN_BENCHMARKS=ON, or
+# named by CALLS=path), then the whole tools' wall times (the tool from build-x11, or
+# HELPER=path): the capture's choice among a GTK 3 app's main window and dialog, and the
+# app at a point, background text and a press (a fresh app for each press, since the press
+# ends it) on the GTK 4 window.
+# bench/x11_accessibility_gtk.sh [runs] (default 20; PRESSES=n presses, default 5). Prints
+# medians in ms.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 fixtures=$root/tests/x11/fixtures

@@ -3,7 +3,8 @@
 # moving, raising and, when due, redrawing its window) and the X server (carrying it out),
 # in CPU time per update over a stream of lines, each written on its own as the host does.
 # Lines go at a steady rate (default 200 a second, a busy pointer tool's pace) and at full
-# speed. bench/x11_overlay.sh [updates] [rate]
+# speed. bench/x11_overlay.sh [updates, default 4000] [rate]; the tool from build-x11 or
+# HELPER=path.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/x11-session.sh

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The keyboard tool typing into an xterm running `cat > file` on X11 (a private Xvfb with
-# openbox): 5000 characters against the 25 s of pauses their strokes must take (goal: at
-# most 1.05 times), then a Cyrillic and Japanese text, with the CPU time openbox spends
-# meanwhile on the keymap changes that carry those characters. Checks the typed bytes.
+# openbox): first what 1000 bare 5 ms sleeps take (the machine's floor), then 5000 ASCII
+# characters against the 25 s of pauses their strokes must take (goal: at most 1.05 times),
+# then 1000 characters of Russian and Japanese prose, each with the CPU time openbox spends
+# meanwhile on the keymap changes that carry such characters. Checks the typed bytes.
 # Slow by design (about a minute); run by hand: bash bench/x11_typing.sh [build dir]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

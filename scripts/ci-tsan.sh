@@ -2,8 +2,8 @@
 # The two modes that run two threads, the watcher (poll loop and input reader) and the
 # pointer overlay (panel loop and line reader), built with ThreadSanitizer and run through
 # their end-to-end tests; and the capture's threads (the worker pool, the PNG compressed as
-# the picture's rows arrive) through their unit tests. Only the tool and the two test
-# programs are built.
+# the picture's rows arrive) through their unit tests. Only the tool, the two test programs
+# and the small fixtures the end-to-end tests start are built.
 # Any report, from the tests or from a tool they start, fails the step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

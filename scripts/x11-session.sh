@@ -1,4 +1,4 @@
-# Sourced by the X11 demonstration and benchmark: start_x_session DIR SIZE starts a private
+# Sourced by the X11 demonstration and benchmarks: start_x_session DIR SIZE starts a private
 # Xvfb (a free display number, chosen by the server) with openbox, exports DISPLAY, and adds
 # both processes to the caller's `pids` array so that its exit trap can stop them.
 start_x_session() {
