@@ -1,6 +1,6 @@
-// Programs whose windows name no process ("_NET_WM_PID"), as many older X programs' do not:
-// the tool takes the process of the window's client from the server, names the program at
-// a point and captures its window. (The pointer tests click xev, one of them.)
+// Programs whose windows name no process (no "_NET_WM_PID"), as is the way of many older X
+// programs: the tool takes the process of the window's client from the server, names the
+// program at a point and captures its window. (The pointer tests click xev, one of them.)
 #include <gtest/gtest.h>
 
 #include "tests/x11/x_capture_request.h"

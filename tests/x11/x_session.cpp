@@ -40,13 +40,14 @@ int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-XSession::XSession(bool overTcp) {
+XSession::XSession(const std::vector<std::string>& serverOptions) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe");
   // The server picks a free display number and writes it to the pipe once it listens.
-  children_.push_back(spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1000x24",
-                             overTcp ? "-listen" : "-nolisten", "tcp", "-noreset"},
-                            fds[1]));
+  std::vector<std::string> server = {"Xvfb",         "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     "1600x1000x24", "-nolisten",  "tcp",                  "-noreset"};
+  server.insert(server.end(), serverOptions.begin(), serverOptions.end());
+  children_.push_back(spawn(server, fds[1]));
   close(fds[1]);
   std::string number;
   char c;

@@ -13,9 +13,10 @@ namespace qh::test {
 
 class XSession {
  public:
-  // Returns once the window manager runs. With `overTcp`, the server also takes connections
-  // over TCP, as a client on another machine makes them.
-  explicit XSession(bool overTcp = false);
+  // Returns once the window manager runs. `serverOptions` follow Xvfb's usual ones: e.g.
+  // {"-listen", "tcp"} for connections over TCP, as a client on another machine makes them,
+  // or {"-extension", "X-Resource"} for a server without that extension.
+  explicit XSession(const std::vector<std::string>& serverOptions = {});
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
@@ -24,7 +25,7 @@ class XSession {
   std::string displayEnv() const { return "DISPLAY=" + display_; }
   // The test's own connection to the session.
   Display* dpy() const { return dpy_; }
-  // The display's name for a connection over TCP ("localhost:N").
+  // The display's name for a connection over TCP ("localhost:N"), where the server takes them.
   std::string tcpDisplay() const { return "localhost" + display_; }
 
   // Sets a variable in the environment of the programs started from now on.

@@ -5,6 +5,7 @@
 #include "tests/x11/keyboard/keyboard_session.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
@@ -102,7 +103,7 @@ class X11WindowDescriptions : public ::testing::Test {
   void TearDown() override {
     if (dpy_) XCloseDisplay(dpy_);
   }
-  XSession session_{/*overTcp=*/true};  // for the client that the server knows no process of
+  XSession session_{{"-listen", "tcp"}};  // for a client whose process the server does not know
   Display* dpy_ = nullptr;
 };
 
@@ -174,6 +175,33 @@ TEST_F(X11WindowDescriptions, AWindowThatNamesNoProcessTakesItsLocalClients) {
     EXPECT_EQ(alone.applicationId, cases[i].applicationId);
   }
   XCloseDisplay(remote);
+}
+
+// Without the extension the window is left without a process, and the connection goes on
+// (xcb would close it on a request of an extension the server lacks).
+TEST(X11WindowDescriptionsWithoutXResource, AWindowThatNamesNoProcessHasNone) {
+  XSession session({"-extension", "X-Resource"});
+  useSessionDisplay(session);
+  Display* dpy = platform::x11::openPrivateDisplay();
+  ASSERT_NE(dpy, nullptr);
+  Sample unnamed = PINNED;
+  unnamed.windowClass = nullptr;
+  const std::vector<Window> ids = {sampleWindow(session.dpy(), PINNED, 0), sampleWindow(session.dpy(), unnamed, 1),
+                                   sampleWindow(session.dpy(), SAMPLES[0], 2)};
+  XSync(session.dpy(), False);
+
+  for (int reading = 0; reading < 2; ++reading) {
+    const auto windows = PendingDescriptions(dpy, ids).collect();
+    ASSERT_EQ(windows.size(), 3u) << reading;
+    EXPECT_EQ(windows[0].owner.pid, std::nullopt);
+    EXPECT_EQ(windows[0].owner.applicationId, "Pinned");
+    EXPECT_EQ(windows[1].owner.pid, std::nullopt);
+    EXPECT_EQ(windows[1].owner.applicationId, std::nullopt);
+    EXPECT_EQ(windows[2].owner.pid, 4242);
+    EXPECT_EQ(platform::x11::windowOwner(dpy, ids[0]).pid, std::nullopt);
+  }
+  EXPECT_EQ(xcb_connection_has_error(XGetXCBConnection(dpy)), 0);
+  XCloseDisplay(dpy);
 }
 
 // The requests wait in the connection until the first reply is awaited; the window is
