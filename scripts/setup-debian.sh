@@ -14,9 +14,13 @@ packages=(
   hyperfine time
   # The X11 backend, and the X server, window manager and programs its tests run.
   libx11-dev libxi-dev libxcomposite-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev libxss-dev
-  # Batched X requests: Xlib's connection through xcb.
-  libx11-xcb-dev libxcb1-dev
+  # Batched X requests: Xlib's connection through xcb; a window's process by the X-Resource
+  # extension when the window does not name it.
+  libx11-xcb-dev libxcb1-dev libxcb-res0-dev
   xvfb openbox xdotool xterm zenity scrot x11-utils
+  # xlogo, whose window names its class but not its process (as xev, from x11-utils, names
+  # neither), for the tests of a window's process by the X-Resource extension.
+  x11-apps
   # The X11 keyboard layout (libxkbcommon), and setxkbmap for its tests.
   libxkbcommon-dev libxkbcommon-x11-dev x11-xkb-utils
   # The X11 demonstration's click reads the capture's JSON.

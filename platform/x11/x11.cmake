@@ -12,6 +12,7 @@ target_link_libraries(quillaven PUBLIC PkgConfig::X11_ATSPI)
 # The login session's state: the desktop's session service on the system bus, through libdbus.
 pkg_check_modules(X11_SYSTEM_BUS REQUIRED IMPORTED_TARGET dbus-1)
 target_link_libraries(quillaven PUBLIC PkgConfig::X11_SYSTEM_BUS)
-# Requests sent in batches, their replies collected afterwards: Xlib's connection through xcb.
-pkg_check_modules(X11_XCB REQUIRED IMPORTED_TARGET x11-xcb xcb)
+# Requests sent in batches, their replies collected afterwards: Xlib's connection through xcb;
+# the X-Resource extension's requests (a window's process when the window names none).
+pkg_check_modules(X11_XCB REQUIRED IMPORTED_TARGET x11-xcb xcb xcb-res)
 target_link_libraries(quillaven PUBLIC PkgConfig::X11_XCB)

@@ -1,9 +1,11 @@
 #include "platform/x11/x11_identity.h"
 
 #include <unistd.h>
+#include <xcb/res.h>
 
 #include <climits>
 #include <fstream>
+#include <map>
 
 #include "platform/x11/x11_properties.h"
 
@@ -18,6 +20,40 @@ std::optional<std::string> nonEmpty(std::optional<std::string> name) {
 std::optional<std::string> textAt(const std::vector<std::string>& parts, std::size_t index) {
   if (index >= parts.size()) return std::nullopt;
   return parts[index];
+}
+
+std::optional<std::int32_t> validPid(unsigned long value) {
+  if (value == 0 || value > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+// The part of an id that names its client: every id a client makes shares it, and the
+// X-Resource extension names the client by it.
+std::uint32_t clientBase(xcb_connection_t* connection, Window window) {
+  return static_cast<std::uint32_t>(window) & ~xcb_get_setup(connection)->resource_id_mask;
+}
+
+// The process of each of the windows' clients that the server knows, by client base. The
+// server knows it for a client connected through a local socket only.
+std::map<std::uint32_t, std::int32_t> clientProcesses(Display* dpy, const std::vector<UnownedWindow>& windows) {
+  xcb_connection_t* connection = XGetXCBConnection(dpy);
+  const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_res_id);
+  if (!extension || !extension->present) return {};
+  std::vector<xcb_res_client_id_spec_t> specs;
+  for (const auto& unowned : windows) {
+    specs.push_back({clientBase(connection, unowned.window), XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID});
+  }
+  // A server with an extension older than 1.2 answers the request with an error: no process.
+  const auto request = xcb_res_query_client_ids(connection, static_cast<std::uint32_t>(specs.size()), specs.data());
+  const auto reply = takeReply(dpy, xcb_res_query_client_ids_reply, request);
+  std::map<std::uint32_t, std::int32_t> processes;
+  if (!reply) return processes;
+  for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem; xcb_res_client_id_value_next(&it)) {
+    const xcb_res_client_id_value_t* value = it.data;
+    if (value->spec.mask != XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID || value->length != 4) continue;
+    if (const auto pid = validPid(*xcb_res_client_id_value_value(value))) processes[value->spec.client] = *pid;
+  }
+  return processes;
 }
 
 }  // namespace
@@ -46,6 +82,8 @@ std::optional<std::string> programName(std::int32_t pid) {
 }
 
 OwnerRequests requestOwner(Display* dpy, Window window) {
+  // Sent with the properties, so that its reply is there should a window name no process.
+  xcb_prefetch_extension_data(XGetXCBConnection(dpy), &xcb_res_id);
   return {requestProperty(dpy, window, atom(dpy, "_NET_WM_PID")),
           requestProperty(dpy, window, atom(dpy, "_GTK_APPLICATION_ID")),
           requestProperty(dpy, window, atom(dpy, "WM_CLASS"))};
@@ -54,7 +92,7 @@ OwnerRequests requestOwner(Display* dpy, Window window) {
 WindowOwner ownerFromReplies(Display* dpy, const OwnerRequests& requests) {
   WindowOwner owner;
   const auto pid = longReply(dpy, requests.pid);
-  if (!pid.empty() && pid.front() > 0 && pid.front() <= INT32_MAX) owner.pid = static_cast<std::int32_t>(pid.front());
+  if (!pid.empty()) owner.pid = validPid(pid.front());
   const auto gtk = textAt(textReply(dpy, requests.gtkApplicationId), 0);
   const auto windowClass = textAt(textReply(dpy, requests.windowClass), 1);
   // The program's name only when the window names none: reading it costs system calls.
@@ -64,6 +102,23 @@ WindowOwner ownerFromReplies(Display* dpy, const OwnerRequests& requests) {
   return owner;
 }
 
-WindowOwner windowOwner(Display* dpy, Window window) { return ownerFromReplies(dpy, requestOwner(dpy, window)); }
+void addClientProcesses(Display* dpy, const std::vector<UnownedWindow>& windows) {
+  if (windows.empty()) return;
+  const auto processes = clientProcesses(dpy, windows);
+  xcb_connection_t* connection = XGetXCBConnection(dpy);
+  for (const auto& unowned : windows) {
+    const auto found = processes.find(clientBase(connection, unowned.window));
+    if (found == processes.end()) continue;
+    WindowOwner& owner = *unowned.owner;
+    owner.pid = found->second;
+    if (!owner.applicationId) owner.applicationId = nonEmpty(programName(found->second));
+  }
+}
+
+WindowOwner windowOwner(Display* dpy, Window window) {
+  WindowOwner owner = ownerFromReplies(dpy, requestOwner(dpy, window));
+  if (!owner.pid) addClientProcesses(dpy, {{window, &owner}});
+  return owner;
+}
 
 }  // namespace qh::platform::x11

@@ -35,7 +35,8 @@ struct ManagedWindow {
 };
 
 // Front to back; desktop windows included (callers leave them out). Two round trips to the
-// server, whatever the number of windows (x11_window_descriptions.h).
+// server, whatever the number of windows, and a third when a window names no process
+// (x11_window_descriptions.h).
 std::vector<ManagedWindow> managedWindows(Display* dpy);
 
 // The window the manager names active (focused), if any.

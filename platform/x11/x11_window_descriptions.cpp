@@ -30,6 +30,15 @@ std::vector<std::string> namesOf(Display* dpy, const std::vector<unsigned long>&
   return names;
 }
 
+// The windows that name no process, whose clients' processes are asked for together.
+std::vector<UnownedWindow> withoutProcess(std::vector<ManagedWindow>& windows) {
+  std::vector<UnownedWindow> unowned;
+  for (auto& window : windows) {
+    if (!window.owner.pid) unowned.push_back({window.id, &window.owner});
+  }
+  return unowned;
+}
+
 }  // namespace
 
 std::vector<const char*> descriptionAtomNames() {
@@ -72,6 +81,7 @@ std::vector<ManagedWindow> PendingDescriptions::collect() {
   for (const auto& requests : pending_) {
     if (auto window = describe(requests)) windows.push_back(std::move(*window));
   }
+  addClientProcesses(dpy_, withoutProcess(windows));
   return windows;
 }
 

@@ -2,7 +2,8 @@
 // The managed windows' descriptions (owner, kind, state, bounds) asked for all at once:
 // every request for every window goes out before the first reply is awaited, so a listing
 // costs one round trip to the server whatever the number of windows, where asking property
-// after property cost some eight per window.
+// after property cost some eight per window; and one more when a window names no process
+// (x11_identity.h).
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 

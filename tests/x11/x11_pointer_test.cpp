@@ -6,7 +6,6 @@
 #include "tests/x11/x_programs.h"
 #include "tests/x11/x_eventually.h"
 
-#include <X11/Xatom.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
@@ -106,46 +105,15 @@ void warpCorePointer(Display* dpy, int x, int y) {
   XSync(dpy, False);
 }
 
-// The managed window named `name`, waiting for it up to 15 s; 0 if none.
-Window windowNamed(Display* dpy, const std::string& name) {
-  Window found = 0;
-  eventually([&] {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_CLIENT_LIST", False), 0, 4096, False,
-                           XA_WINDOW, &type, &format, &count, &remaining, &data) != Success) {
-      return false;
-    }
-    const auto* clients = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long i = 0; i < count && !found && format == 32; ++i) {
-      char* title = nullptr;
-      if (XFetchName(dpy, clients[i], &title) && title && name == title) found = clients[i];
-      if (title) XFree(title);
-    }
-    if (data) XFree(data);
-    return found != 0;
-  });
-  return found;
-}
-
 // xev in the session, its report of button and pointer events written to a file. xev
-// names neither its class nor its process on its window: the process is written there
-// for it, so that the tool knows the window as the program "xev"'s.
+// names neither its class nor its process on its window: the tool finds its process
+// through the server and knows the window as the program "xev"'s.
 class EventTester {
  public:
   EventTester(XSession& session, const std::string& geometry)
       : file_(testing::TempDir() + "xev-" + std::to_string(getpid()) + "-" + std::to_string(counter_++) + ".txt") {
     pid_ = session.start({"sh", "-c", "exec xev -geometry " + geometry + " -event button -event mouse > " + file_});
-    const Window window = windowNamed(session.dpy(), "Event Tester");
-    if (!window) return;
-    const long pid = pid_;
-    XChangeProperty(session.dpy(), window, XInternAtom(session.dpy(), "_NET_WM_PID", False),
-                    XInternAtom(session.dpy(), "CARDINAL", False), 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
-    XSync(session.dpy(), False);
-    window_ = session.waitForWindow(pid_);
+    window_ = session.waitForWindowNamed("Event Tester");
   }
   pid_t pid() const { return pid_; }
   Window window() const { return window_; }

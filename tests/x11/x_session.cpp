@@ -40,13 +40,14 @@ int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-XSession::XSession() {
+XSession::XSession(const std::vector<std::string>& serverOptions) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe");
   // The server picks a free display number and writes it to the pipe once it listens.
-  children_.push_back(spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1000x24", "-nolisten",
-                             "tcp", "-noreset"},
-                            fds[1]));
+  std::vector<std::string> server = {"Xvfb",         "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     "1600x1000x24", "-nolisten",  "tcp",                  "-noreset"};
+  server.insert(server.end(), serverOptions.begin(), serverOptions.end());
+  children_.push_back(spawn(server, fds[1]));
   close(fds[1]);
   std::string number;
   char c;
@@ -117,13 +118,27 @@ int XSession::run(const std::vector<std::string>& argv) {
 }
 
 Window XSession::waitForWindow(pid_t pid) {
+  return waitForWindowWhere([&](Window window) {
+    const auto owner = longs(dpy_, window, "_NET_WM_PID");
+    return !owner.empty() && owner.front() == static_cast<unsigned long>(pid);
+  });
+}
+
+Window XSession::waitForWindowNamed(const std::string& title) {
+  return waitForWindowWhere([&](Window window) {
+    char* name = nullptr;
+    const bool named = XFetchName(dpy_, window, &name) && name && title == name;
+    if (name) XFree(name);
+    return named;
+  });
+}
+
+Window XSession::waitForWindowWhere(const std::function<bool(Window)>& wanted) {
   Window found = 0;
   eventually([&] {
     for (const auto window : longs(dpy_, DefaultRootWindow(dpy_), "_NET_CLIENT_LIST")) {
-      const auto owner = longs(dpy_, window, "_NET_WM_PID");
       XWindowAttributes attributes;
-      if (!owner.empty() && owner.front() == static_cast<unsigned long>(pid) &&
-          XGetWindowAttributes(dpy_, window, &attributes) && attributes.map_state == IsViewable) {
+      if (wanted(window) && XGetWindowAttributes(dpy_, window, &attributes) && attributes.map_state == IsViewable) {
         found = window;
         return true;
       }

@@ -1,10 +1,13 @@
 // The managed windows' descriptions read in one batch: the same owners, kinds, states and
-// bounds as asking the server one property at a time, a window gone before the server
-// reads the requests left out, and a listing scope answering from one reading.
+// bounds as asking the server one property at a time, the process of a window that names
+// none, a window gone before the server reads the requests left out, and a listing scope
+// answering from one reading.
 #include "tests/x11/keyboard/keyboard_session.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +29,7 @@ using platform::x11::ManagedWindow;
 using platform::x11::PendingDescriptions;
 
 struct Sample {
-  const char* windowClass;
+  const char* windowClass;  // null for none
   std::optional<long> pid;
   const char* gtkApplicationId;  // null for none
   const char* type;
@@ -50,8 +53,10 @@ Window sampleWindow(Display* dpy, const Sample& sample, int index) {
   const Window window = XCreateWindow(dpy, DefaultRootWindow(dpy), 10 + 40 * index, 20 + 30 * index,
                                       static_cast<unsigned>(100 + index), static_cast<unsigned>(60 + index), 0,
                                       CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
-  XClassHint hint{const_cast<char*>("sample"), const_cast<char*>(sample.windowClass)};
-  XSetClassHint(dpy, window, &hint);
+  if (sample.windowClass) {
+    XClassHint hint{const_cast<char*>("sample"), const_cast<char*>(sample.windowClass)};
+    XSetClassHint(dpy, window, &hint);
+  }
   if (sample.pid) {
     XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&*sample.pid), 1);
@@ -76,6 +81,7 @@ const Sample SAMPLES[] = {
     {"Pinned", std::nullopt, nullptr, "_NET_WM_WINDOW_TYPE_NORMAL", {"_NET_WM_STATE_ABOVE"}, true, LAYER_ABOVE, false},
     {"Desk", 4246, nullptr, "_NET_WM_WINDOW_TYPE_DESKTOP", {}, true, LAYER_NORMAL, true},
 };
+const Sample& PINNED = SAMPLES[4];
 
 // What asking the server one request at a time says of the window's place and size.
 Rect areaOf(Display* dpy, Window window) {
@@ -97,7 +103,7 @@ class X11WindowDescriptions : public ::testing::Test {
   void TearDown() override {
     if (dpy_) XCloseDisplay(dpy_);
   }
-  XSession session_;
+  XSession session_{{"-listen", "tcp"}};  // for a client whose process the server does not know
   Display* dpy_ = nullptr;
 };
 
@@ -114,7 +120,8 @@ TEST_F(X11WindowDescriptions, EqualWhatEachPropertyAskedAloneSays) {
     const ManagedWindow& window = windows[i];
     SCOPED_TRACE(sample.windowClass);
     EXPECT_EQ(window.id, ids[i]);
-    EXPECT_EQ(window.owner.pid, sample.pid ? std::optional<std::int32_t>(std::int32_t(*sample.pid)) : std::nullopt);
+    // A window that names no process is the test's own, made on a local connection.
+    EXPECT_EQ(window.owner.pid, std::int32_t(sample.pid.value_or(getpid())));
     EXPECT_EQ(window.owner.applicationId, sample.gtkApplicationId ? sample.gtkApplicationId : sample.windowClass);
     EXPECT_EQ(window.layer, sample.layer);
     EXPECT_EQ(window.desktop, sample.desktop);
@@ -126,6 +133,75 @@ TEST_F(X11WindowDescriptions, EqualWhatEachPropertyAskedAloneSays) {
     EXPECT_EQ(window.frame.width, expected.width);
     EXPECT_EQ(window.frame.height, expected.height);
   }
+}
+
+// A window without "_NET_WM_PID" takes its client's process, which the server knows for a
+// client on its own machine only: a client over TCP (as from another machine) gives none.
+// Where the window names no class either, the program's name is the identifier.
+TEST_F(X11WindowDescriptions, AWindowThatNamesNoProcessTakesItsLocalClients) {
+  Display* remote = XOpenDisplay(session_.tcpDisplay().c_str());
+  ASSERT_NE(remote, nullptr);
+  Sample unnamed = PINNED;
+  unnamed.windowClass = nullptr;
+  Sample named = PINNED;
+  named.pid = 4242;  // the window's word comes first, though the client is this process
+  struct Case {
+    Display* client;
+    const Sample& sample;
+    std::optional<std::int32_t> pid;
+    std::optional<std::string> applicationId;
+  };
+  const Case cases[] = {
+      {session_.dpy(), PINNED, getpid(), "Pinned"},
+      {session_.dpy(), unnamed, getpid(), "x11_keyboard_tests"},
+      {session_.dpy(), named, 4242, "Pinned"},
+      {remote, PINNED, std::nullopt, "Pinned"},
+      {remote, unnamed, std::nullopt, std::nullopt},
+  };
+  std::vector<Window> ids;
+  for (const auto& c : cases) {
+    ids.push_back(sampleWindow(c.client, c.sample, static_cast<int>(ids.size())));
+    XSync(c.client, False);
+  }
+
+  const auto windows = PendingDescriptions(dpy_, ids).collect();
+  ASSERT_EQ(windows.size(), std::size(cases));
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(windows[i].owner.pid, cases[i].pid);
+    EXPECT_EQ(windows[i].owner.applicationId, cases[i].applicationId);
+    const auto alone = platform::x11::windowOwner(dpy_, ids[i]);  // the front app's way
+    EXPECT_EQ(alone.pid, cases[i].pid);
+    EXPECT_EQ(alone.applicationId, cases[i].applicationId);
+  }
+  XCloseDisplay(remote);
+}
+
+// Without the extension the window is left without a process, and the connection goes on
+// (xcb would close it on a request of an extension the server lacks).
+TEST(X11WindowDescriptionsWithoutXResource, AWindowThatNamesNoProcessHasNone) {
+  XSession session({"-extension", "X-Resource"});
+  useSessionDisplay(session);
+  Display* dpy = platform::x11::openPrivateDisplay();
+  ASSERT_NE(dpy, nullptr);
+  Sample unnamed = PINNED;
+  unnamed.windowClass = nullptr;
+  const std::vector<Window> ids = {sampleWindow(session.dpy(), PINNED, 0), sampleWindow(session.dpy(), unnamed, 1),
+                                   sampleWindow(session.dpy(), SAMPLES[0], 2)};
+  XSync(session.dpy(), False);
+
+  for (int reading = 0; reading < 2; ++reading) {
+    const auto windows = PendingDescriptions(dpy, ids).collect();
+    ASSERT_EQ(windows.size(), 3u) << reading;
+    EXPECT_EQ(windows[0].owner.pid, std::nullopt);
+    EXPECT_EQ(windows[0].owner.applicationId, "Pinned");
+    EXPECT_EQ(windows[1].owner.pid, std::nullopt);
+    EXPECT_EQ(windows[1].owner.applicationId, std::nullopt);
+    EXPECT_EQ(windows[2].owner.pid, 4242);
+    EXPECT_EQ(platform::x11::windowOwner(dpy, ids[0]).pid, std::nullopt);
+  }
+  EXPECT_EQ(xcb_connection_has_error(XGetXCBConnection(dpy)), 0);
+  XCloseDisplay(dpy);
 }
 
 // The requests wait in the connection until the first reply is awaited; the window is
