@@ -21,6 +21,7 @@
 #include "capture/base64.h"
 #include "capture/image_scale.h"
 #include "capture/png_encode.h"
+#include "tests/support/png_library_defaults.h"
 #include "platform/sim/sim_interface_pattern.h"
 
 extern char** environ;
@@ -120,7 +121,7 @@ BENCHMARK(Downscale)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 void PngEncode(benchmark::State& state) {
   std::size_t size = 0;
   for (auto _ : state) size = qh::encodePng(frame()).value().size();
-  const auto defaults = qh::encodePng(frame(), qh::PngEffort::libraryDefaults).value().size();
+  const auto defaults = qh::encodePngWithLibraryDefaults(frame()).value().size();
   state.counters["pngKiB"] = static_cast<double>(size) / 1024;
   state.counters["vsDefaultsSize"] = static_cast<double>(size) / static_cast<double>(defaults);
 }
@@ -135,7 +136,7 @@ BENCHMARK(PngEncodeOnePart)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTim
 
 void PngEncodeLibraryDefaults(benchmark::State& state) {
   std::size_t size = 0;
-  for (auto _ : state) size = qh::encodePng(frame(), qh::PngEffort::libraryDefaults).value().size();
+  for (auto _ : state) size = qh::encodePngWithLibraryDefaults(frame()).value().size();
   state.counters["pngKiB"] = static_cast<double>(size) / 1024;
 }
 BENCHMARK(PngEncodeLibraryDefaults)->Unit(benchmark::kMillisecond);

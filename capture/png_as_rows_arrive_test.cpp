@@ -6,7 +6,8 @@
 #include <cstring>
 #include <thread>
 
-#include "capture/png_test_pictures.h"
+#include "tests/support/png_library_defaults.h"
+#include "tests/support/png_test_pictures.h"
 
 namespace qh {
 namespace {
@@ -44,7 +45,7 @@ TEST(PngAsRowsArrive, GivesThePictureWhateverTheRowsPace) {
     EXPECT_EQ(decoded->format & PNG_FORMAT_FLAG_ALPHA, 0u);
     EXPECT_EQ(decoded->rgba, wanted.rgba);
     // However much of it zlib took, the file stays near the size libpng's defaults give.
-    const auto defaults = encodePng(wanted, PngEffort::libraryDefaults).value().size();
+    const auto defaults = encodePngWithLibraryDefaults(wanted).value().size();
     EXPECT_LE(static_cast<double>(png->size()), 1.4 * static_cast<double>(defaults));
   }
 }

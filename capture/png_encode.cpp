@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "capture/parallel_parts.h"
-#include "capture/png_library_defaults.h"
 #include "capture/png_row_filter.h"
 #include "capture/zlib_strips.h"
 
@@ -116,9 +115,8 @@ std::optional<std::string> encodePngInParts(const Image& image, int parts) {
   return pngFile(image.width, image.height, rgb, *compressed);
 }
 
-std::optional<std::string> encodePng(const Image& image, PngEffort effort) {
+std::optional<std::string> encodePng(const Image& image) {
   if (!consistent(image)) return std::nullopt;
-  if (effort == PngEffort::libraryDefaults) return encodePngWithLibraryDefaults(image, opaque(image));
   return encodePngInParts(image, partsFor(static_cast<long>(image.rgba.size()), SMALLEST_PART_BYTES));
 }
 

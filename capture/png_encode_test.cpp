@@ -8,11 +8,16 @@
 #include <tuple>
 
 #include "capture/png_row_filter.h"
-#include "capture/png_test_pictures.h"
 #include "capture/zlib_strips.h"
+#include "tests/support/png_library_defaults.h"
+#include "tests/support/png_test_pictures.h"
 
 namespace qh {
 namespace {
+
+// The tool's own encoder and libpng's, which every round trip must agree with.
+using Encoder = std::optional<std::string> (*)(const Image&);
+constexpr Encoder ENCODERS[] = {encodePng, encodePngWithLibraryDefaults};
 
 Image gradient(int w, int h, std::uint8_t alpha) {
   Image image = Image::blank(w, h);
@@ -31,8 +36,8 @@ Image gradient(int w, int h, std::uint8_t alpha) {
 
 TEST(PngEncode, RoundTripsOpaquePicturesAsRgb) {
   const Image image = gradient(300, 20, 255);
-  for (auto effort : {PngEffort::fast, PngEffort::libraryDefaults}) {
-    const auto png = encodePng(image, effort);
+  for (const auto encode : ENCODERS) {
+    const auto png = encode(image);
     ASSERT_TRUE(png);
     EXPECT_EQ(png->substr(0, 8), "\x89PNG\r\n\x1a\n");
     const auto decoded = decode(*png);
@@ -47,8 +52,8 @@ TEST(PngEncode, RoundTripsOpaquePicturesAsRgb) {
 TEST(PngEncode, KeepsTransparency) {
   Image image = gradient(5, 4, 255);
   image.rgba[3] = 0;  // one transparent corner, as a window's rounded corner is
-  for (auto effort : {PngEffort::fast, PngEffort::libraryDefaults}) {
-    const auto decoded = decode(encodePng(image, effort).value());
+  for (const auto encode : ENCODERS) {
+    const auto decoded = decode(encode(image).value());
     ASSERT_TRUE(decoded);
     EXPECT_NE(decoded->format & PNG_FORMAT_FLAG_ALPHA, 0u);
     EXPECT_EQ(decoded->rgba, image.rgba);
@@ -129,7 +134,7 @@ TEST(PngEncode, RowsFilteredAsNeededGiveTheWholeImagesStream) {
 // defaults give, whatever the split.
 TEST(PngEncode, StaysCloseToTheLibraryDefaultsInSize) {
   const Image image = interfaceLike(1001, 300, false);
-  const auto defaults = encodePng(image, PngEffort::libraryDefaults).value().size();
+  const auto defaults = encodePngWithLibraryDefaults(image).value().size();
   for (const int parts : {1, 2, 4}) {
     const auto size = encodePngInParts(image, parts).value().size();
     EXPECT_LE(static_cast<double>(size), 1.4 * static_cast<double>(defaults)) << parts << " parts";
@@ -137,9 +142,9 @@ TEST(PngEncode, StaysCloseToTheLibraryDefaultsInSize) {
 }
 
 TEST(PngEncode, RefusesEmptyOrInconsistentImages) {
-  for (auto effort : {PngEffort::fast, PngEffort::libraryDefaults}) {
-    EXPECT_FALSE(encodePng(Image{}, effort));
-    EXPECT_FALSE(encodePng(Image{2, 2, PixelBytes(3, 0)}, effort));
+  for (const auto encode : ENCODERS) {
+    EXPECT_FALSE(encode(Image{}));
+    EXPECT_FALSE(encode(Image{2, 2, PixelBytes(3, 0)}));
   }
   EXPECT_FALSE(encodePngInParts(Image{0, 5, {}}, 2));
 }

@@ -9,7 +9,7 @@ foreach(src IN LISTS unit_test_sources)
   endif()
 endforeach()
 add_executable(unit_tests ${x11_unit_test_sources})
-target_link_libraries(unit_tests PRIVATE quillaven GTest::gtest GTest::gtest_main)
+target_link_libraries(unit_tests PRIVATE quillaven qh_test_support GTest::gtest GTest::gtest_main)
 gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST)
 
 file(GLOB x11_e2e_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/x11/*.cpp)

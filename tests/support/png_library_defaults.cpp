@@ -1,4 +1,4 @@
-#include "capture/png_library_defaults.h"
+#include "tests/support/png_library_defaults.h"
 
 #include <png.h>
 
@@ -29,9 +29,22 @@ bool write(png_structp png, png_infop info, const Image& image, bool rgb, const 
   return true;
 }
 
+bool consistent(const Image& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.rgba.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+}
+
+bool opaque(const Image& image) {
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
+    if (image.rgba[i] != 255) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-std::optional<std::string> encodePngWithLibraryDefaults(const Image& image, bool opaque) {
+std::optional<std::string> encodePngWithLibraryDefaults(const Image& image) {
+  if (!consistent(image)) return std::nullopt;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return std::nullopt;
   png_infop info = png_create_info_struct(png);
@@ -41,7 +54,7 @@ std::optional<std::string> encodePngWithLibraryDefaults(const Image& image, bool
   bool written = false;
   if (info) {
     png_set_write_fn(png, &out, appendBytes, noFlush);
-    written = write(png, info, image, opaque, rows);
+    written = write(png, info, image, opaque(image), rows);
   }
   png_destroy_write_struct(&png, &info);
   if (!written) return std::nullopt;
