@@ -13,13 +13,14 @@ target_link_libraries(unit_tests PRIVATE quillaven qh_test_support GTest::gtest 
 gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST)
 
 file(GLOB x11_e2e_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/x11/*.cpp)
-add_executable(x11_e2e_tests ${x11_e2e_sources} harness.cpp png_pixels.cpp)
+# The launcher needs no desktop: its tests run here as they are.
+add_executable(x11_e2e_tests ${x11_e2e_sources} launcher_test.cpp harness.cpp png_pixels.cpp)
 target_link_libraries(x11_e2e_tests PRIVATE GTest::gtest GTest::gtest_main nlohmann_json::nlohmann_json
                       Threads::Threads qh_third_party PkgConfig::X11_BACKEND)
 target_include_directories(x11_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR})
-add_dependencies(x11_e2e_tests quillaven-helper)
+add_dependencies(x11_e2e_tests quillaven-helper ${launcher_fixture_targets})
 target_compile_definitions(x11_e2e_tests PRIVATE QH_BINARY="$<TARGET_FILE:quillaven-helper>"
-                           QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+                           QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ${launcher_fixture_definitions})
 # Each test starts its own X server: they may run side by side, but take a few seconds.
 gtest_discover_tests(x11_e2e_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
 target_link_libraries(x11_e2e_tests PRIVATE quillaven)  # the pointer glyph, as the overlay tests expect it
