@@ -4,8 +4,8 @@
 
 #include <variant>
 
+#include "app/ending_signals.h"
 #include "app/process_end.h"
-#include "app/run_loop.h"
 #include "app/standard_input.h"
 #include "app/timer_slack.h"
 #include "app/tool_result.h"
@@ -46,14 +46,15 @@ void pressKey(const Input& input, const LayoutKeys& keys) {
   postKey(input.targetBundleId, stroke);
 }
 
-// A SIGTERM still ends the process as its default action would, without a result line,
-// but only between two strokes (the guard turns the run loop before each) and after what
-// the process borrowed from the system (a keyboard device, keymap entries) is given back.
-void endGracefullyOnTerm() {
-  RunLoop::main().watchSignal(SIGTERM, [] {
+// A signal that would end the process (SIGTERM, SIGINT, SIGHUP …) still ends it by its
+// default action, without a result line, but only between two strokes (the guard turns
+// the run loop before each), so that no key is left down, and after what the process
+// borrowed from the system (a keyboard device, keymap entries) is given back.
+void endGracefullyOnSignals() {
+  catchEndingSignals([](int signo) {
     runProcessEndHooks();
-    signal(SIGTERM, SIG_DFL);
-    raise(SIGTERM);
+    signal(signo, SIG_DFL);
+    raise(signo);
   });
 }
 
@@ -67,7 +68,7 @@ void runComputerInput() {
     failInput("accessibility_permission", "Enable Accessibility for the running Quillaven app, then retry.");
   if (input->background) deliverInBackground(*input);
 
-  endGracefullyOnTerm();
+  endGracefullyOnSignals();
   wakeOnTime();  // thousands of 5 ms pauses: the kernel's default slack would add up
   const auto keys = currentLayoutKeys();
   switch (requestKind(*input)) {

@@ -6,7 +6,8 @@
 
 namespace qh {
 
-// Runs the main run loop for `seconds`; a SIGTERM is acted on meanwhile.
+// Runs the main run loop for `seconds`; a signal that cancels the action is acted on
+// meanwhile.
 void pause(double seconds);
 
 // One mouse event of the action: guard check, create, route, click state, keep its

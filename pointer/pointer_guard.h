@@ -9,8 +9,8 @@
 namespace qh {
 
 // Returns when the action may go on; otherwise ends the process through failPointer with
-// "user_interrupted" or "app_changed". Turns the main run loop once, so a SIGTERM that
-// arrived meanwhile is acted on here. Given the point of the event it precedes, it also
+// "user_interrupted" or "app_changed". Turns the main run loop once, so a signal that
+// arrived meanwhile (a cancellation) is acted on here. Given the point of the event it precedes, it also
 // checks that an event there would reach the captured window ("app_changed" otherwise).
 void ensurePointerTarget(std::optional<Point> eventPoint = std::nullopt);
 

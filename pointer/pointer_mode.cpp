@@ -1,9 +1,8 @@
 #include "pointer/pointer_mode.h"
 
-#include <signal.h>
 #include <unistd.h>
 
-#include "app/run_loop.h"
+#include "app/ending_signals.h"
 #include "app/standard_input.h"
 #include "app/tool_result.h"
 #include "platform/events.h"
@@ -44,8 +43,10 @@ std::optional<Point> physicalPointer() {
   return probe->location();
 }
 
+// A signal that would end the process cancels the action instead, at its next wait: the
+// button it holds is released before the process ends.
 void armCancellation() {
-  RunLoop::main().watchSignal(SIGTERM, [] { failPointer(CANCELLED); });
+  catchEndingSignals([](int) { failPointer(CANCELLED); });
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ void runComputerPointer() {
 
   ensurePointerTarget();
   action.group = drawEventGroup();
-  // Only now: a SIGTERM while the request is read or first checked ends the process by
+  // Only now: a signal while the request is read or first checked ends the process by
   // its default action, before anything has reached the app.
   armCancellation();
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/finite_float.h"
 #include "capture/accessibility_frame.h"
 #include "pointer/fail_pointer.h"
 #include "pointer/pointer_guard.h"
@@ -48,14 +49,16 @@ bool pressEligible(const PointerInput& input) {
 }
 
 std::optional<AXElement> exactPressTarget(const PointerInput& input, Point point) {
+  // The hit test takes 32-bit floats: a point beyond their range cannot be asked about, and
+  // the click goes through events, which carry the point's full coordinates.
+  const auto x = finiteFloat(point.x), y = finiteFloat(point.y);
+  if (!x || !y) return std::nullopt;
   auto& ax = platform::accessibility();
   // Behind other apps, hit-test among the app's own windows; in front, take whatever is on
   // top there, so a panel of another app covering the point is never pressed through.
   const AXElement root = input.background ? ax.applicationElement(input.targetPid) : ax.systemWideElement();
   AXElement element;
-  if (ax.copyElementAtPosition(root, static_cast<float>(point.x), static_cast<float>(point.y), element) !=
-      AXError::success)
-    return std::nullopt;
+  if (ax.copyElementAtPosition(root, *x, *y, element) != AXError::success) return std::nullopt;
   ax.setMessagingTimeout(element, AX_MESSAGING_TIMEOUT_SECONDS);
   std::int32_t pid = 0;
   if (ax.getPid(element, pid) != AXError::success || pid != input.targetPid) return std::nullopt;

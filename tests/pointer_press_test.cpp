@@ -90,6 +90,38 @@ TEST(PointerPress, OtherClicksGoThroughSynthesisedEvents) {
   }
 }
 
+// The hit test takes 32-bit floats. A window far out, with the push button filling its
+// width: within the float range the button is found and pressed; beyond it the point
+// cannot be asked about, and the click goes through events at the full coordinates.
+TEST(PointerPress, PointBeyondTheFloatRangeIsClickedWithEvents) {
+  const struct {
+    const char* name;
+    double left;
+    bool pressed;
+  } cases[] = {{"within the float range", 1e38, true}, {"beyond the float range", 1e39, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double width = c.left / 1e6;  // a width that still counts next to the left edge
+    const json bounds = {{"x", c.left}, {"y", 40}, {"width", width}, {"height", 408}};
+    auto desktop = defaultDesktop();
+    desktop["windows"][0]["bounds"] = bounds;
+    element(desktop, "w42")["frame"] = bounds;
+    element(desktop, "ok")["frame"] = {{"x", c.left}, {"y", 400}, {"width", width}, {"height", 24}};
+    const double x = c.left + width / 2;
+    Sandbox box;
+    const auto result = runPointer(box, desktop, pointerRequest({{"windowBounds", bounds}, {"x", x}, {"y", 410}}));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(lastLine(result)["ok"], true) << result.out;
+    EXPECT_EQ(lastLine(result)["delivery"], c.pressed ? "accessibility_press" : "process_event");
+    EXPECT_EQ(box.journal("axAction").size(), c.pressed ? 1u : 0u);
+    // Only a point the floats can hold is asked about.
+    EXPECT_EQ(box.journal("axHitTest").size(), c.pressed ? 1u : 0u);
+    const auto posts = box.journal("post");
+    EXPECT_EQ(postTypes(posts).size(), c.pressed ? 0u : 3u);
+    for (const auto& post : posts) EXPECT_EQ(post["location"], at(x, 410));
+  }
+}
+
 TEST(PointerPress, BackgroundSearchLooksOnlyAtTheTargetsWindows) {
   Sandbox box;
   auto desktop = defaultDesktop();

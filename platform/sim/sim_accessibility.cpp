@@ -1,5 +1,5 @@
 // The accessibility API of the simulated desktop, over its "accessibility" object. Every
-// action performed, attribute set and messaging timeout goes to the journal.
+// action performed, attribute set, messaging timeout and hit test goes to the journal.
 #include <algorithm>
 
 #include "platform/accessibility.h"
@@ -179,6 +179,7 @@ class SimAccessibility final : public Accessibility {
   }
 
   AXError copyElementAtPosition(const AXElement& root, float x, float y, AXElement& element) override {
+    sim::desktop().record("axHitTest", {{"root", describe(root)}, {"x", x}, {"y", y}});
     return sim::desktop().read([&](const json& s) {
       if (!trusted(s)) return AXError::apiDisabled;
       std::optional<std::int32_t> onlyPid;
