@@ -262,19 +262,23 @@ TEST(X11Pointer, DragAndScrollReachTheWindowAsRealPointerInput) {
   EXPECT_TRUE(toolDevices(session.dpy()).empty());
 }
 
-// A drag stopped half way, by a person's input on the ordinary devices or by SIGTERM: the
-// target gets the release where the drag stopped, and no button stays held anywhere.
-TEST(X11Pointer, PersonsInputOrSigtermDuringADragStopsItWithTheButtonReleased) {
+// A drag stopped half way, by a person's input on the ordinary devices or by a signal that
+// would end the tool: the target gets the release where the drag stopped, and no button
+// stays held anywhere.
+TEST(X11Pointer, PersonsInputOrASignalDuringADragStopsItWithTheButtonReleased) {
   struct Case {
     const char* name;
-    std::vector<std::string> person;  // xdotool's arguments, or empty for SIGTERM
+    std::vector<std::string> person;  // xdotool's arguments, or empty for a signal
+    int signal;                       // the host's signal, or 0
     const char* code;
   };
   const Case cases[] = {
-      {"click", {"click", "1"}, "user_interrupted"},
-      {"key press", {"key", "a"}, "user_interrupted"},
-      {"held button", {"mousedown", "1"}, "user_interrupted"},
-      {"SIGTERM", {}, "cancelled"},
+      {"click", {"click", "1"}, 0, "user_interrupted"},
+      {"key press", {"key", "a"}, 0, "user_interrupted"},
+      {"held button", {"mousedown", "1"}, 0, "user_interrupted"},
+      {"SIGTERM", {}, SIGTERM, "cancelled"},
+      {"SIGINT", {}, SIGINT, "cancelled"},
+      {"SIGHUP", {}, SIGHUP, "cancelled"},
   };
   XSession session;
   EventTester xev(session, "400x300+200+150");
@@ -302,8 +306,8 @@ TEST(X11Pointer, PersonsInputOrSigtermDuringADragStopsItWithTheButtonReleased) {
     // machine is.
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(tool.nextLine(20)) << i << tool.wait(30).out;
     tool.signal(SIGSTOP);
-    if (c.person.empty()) {
-      tool.signal(SIGTERM);
+    if (c.signal != 0) {
+      tool.signal(c.signal);
     } else {
       std::vector<std::string> argv = {"xdotool"};
       argv.insert(argv.end(), c.person.begin(), c.person.end());

@@ -192,34 +192,43 @@ TEST(X11Typing, AnAppSwitchStopsTheTypingAndRestoresTheKeymap) {
   EXPECT_EQ(other.text(), "");
 }
 
-// SIGTERM mid-text ends the tool as it always did (by the signal, no line), but only after
-// it let go of its keys, put the keymap back and removed its devices.
-TEST(X11Typing, SigtermMidTextRestoresTheKeymapAndRemovesTheDevices) {
+// A signal that would end the tool (SIGTERM, a terminal's SIGINT or SIGHUP), mid-text,
+// ends it by that signal with no line, but only after it let go of its keys, put the
+// keymap back and removed its devices.
+TEST(X11Typing, EndingSignalMidTextRestoresTheKeymapAndRemovesTheDevices) {
+  const struct {
+    const char* name;
+    int signal;
+  } signals[] = {{"TERM", SIGTERM}, {"INT", SIGINT}, {"HUP", SIGHUP}};
   XSession session;
-  CatTerminal target(session, "TypingTarget");
-  ASSERT_NE(target.window(), 0u);
-  ASSERT_TRUE(session.waitUntilActive(target.window()));
   const auto keymapBefore = keymapOf(session.dpy());
   std::string text;
   for (int i = 0; i < 60; ++i) text += "Привет 日本 " + std::to_string(i) + "\n";
 
-  Options options;
-  options.args = {"--computer-input"};
-  options.env = {session.displayEnv()};
-  Process tool(options);
-  tool.write(typeRequest("TypingTarget", text).dump());
-  tool.closeInput();
-  ASSERT_TRUE(eventually([&] { return !target.text().empty(); })) << tool.wait().out;
-  tool.signal(SIGTERM);
-  const auto result = tool.wait(60);
+  for (const auto& [name, signal] : signals) {
+    SCOPED_TRACE(name);
+    const std::string app = std::string("TypingTarget") + name;  // a terminal of its own
+    CatTerminal target(session, app);
+    ASSERT_NE(target.window(), 0u);
+    ASSERT_TRUE(session.waitUntilActive(target.window()));
+    Options options;
+    options.args = {"--computer-input"};
+    options.env = {session.displayEnv()};
+    Process tool(options);
+    tool.write(typeRequest(app, text).dump());
+    tool.closeInput();
+    ASSERT_TRUE(eventually([&] { return !target.text().empty(); })) << tool.wait().out;
+    tool.signal(signal);
+    const auto result = tool.wait(60);
 
-  EXPECT_TRUE(result.killedBySignal);
-  EXPECT_EQ(result.status, 128 + SIGTERM);
-  EXPECT_TRUE(result.lines.empty()) << result.out;
-  EXPECT_EQ(keymapOf(session.dpy()), keymapBefore);
-  EXPECT_EQ(toolDeviceCount(session.dpy()), 0);
-  const auto typed = target.text();
-  EXPECT_EQ(text.substr(0, typed.size()), typed);
+    EXPECT_TRUE(result.killedBySignal);
+    EXPECT_EQ(result.status, 128 + signal);
+    EXPECT_TRUE(result.lines.empty()) << result.out;
+    EXPECT_EQ(keymapOf(session.dpy()), keymapBefore);
+    EXPECT_EQ(toolDeviceCount(session.dpy()), 0);
+    const auto typed = target.text();
+    EXPECT_EQ(text.substr(0, typed.size()), typed);
+  }
 }
 
 // A key code that names no key of a PC keyboard cannot be pressed: the tool says so, and
