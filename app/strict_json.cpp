@@ -8,28 +8,6 @@
 namespace qh {
 namespace {
 
-// Whether the brackets of `text` nest deeper than `maxDepth`, counting only those outside
-// strings. Run before parsing so that hostile nesting costs one linear scan, nothing more.
-bool nestsTooDeep(std::string_view text, int maxDepth) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-      continue;
-    }
-    if (c == '"') inString = true;
-    else if (c == '[' || c == '{') {
-      if (++depth > maxDepth) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
-
 // Watches the parser's events for a key given twice in one object. The library would keep
 // the last value silently; another reader of the same text might keep the first, so a
 // request that means two things is refused instead.
@@ -57,8 +35,28 @@ class DuplicateKeyWatch {
 
 }  // namespace
 
+bool nestsDeeperThan(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 std::optional<nlohmann::json> parseJson(std::string_view text, int maxDepth) {
-  if (nestsTooDeep(text, maxDepth)) return std::nullopt;
+  if (nestsDeeperThan(text, maxDepth)) return std::nullopt;
   DuplicateKeyWatch duplicates;
   auto value = nlohmann::json::parse(
       text.begin(), text.end(),
