@@ -12,8 +12,13 @@
 
 namespace qh {
 
-// Nesting allowed in outside input; deeper text is refused before the parser sees it.
+// Nesting allowed in outside input (requests, the simulated desktop file); deeper text is
+// refused before the parser sees it.
 inline constexpr int MAX_JSON_DEPTH = 64;
+
+// Whether the brackets of `text` nest deeper than `maxDepth`, counting only those outside
+// strings: one linear scan, so hostile nesting is refused before anything recurses over it.
+bool nestsDeeperThan(std::string_view text, int maxDepth);
 
 // Parses JSON text; absent when it is not exactly one well-formed value (invalid UTF-8,
 // lone surrogate escapes, numbers beyond a double's range, trailing data or a NUL byte anywhere, a key repeated

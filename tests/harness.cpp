@@ -116,6 +116,18 @@ json defaultDesktop() {
   return json::parse(file);
 }
 
+json crowdedDesktop(int count, bool chained) {
+  auto desktop = defaultDesktop();
+  auto& elements = desktop["accessibility"]["elements"];
+  for (int i = 0; i < count; ++i) {
+    elements.push_back({{"id", "e" + std::to_string(i)},
+                        {"parent", chained && i > 0 ? "e" + std::to_string(i - 1) : "w42"},
+                        {"frame", {{"x", 50}, {"y", 150}, {"width", 100}, {"height", 100}}},
+                        {"actions", {"AXPress"}}});
+  }
+  return desktop;
+}
+
 Process::Process(const Options& options) {
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe failed");

@@ -43,6 +43,10 @@ class Sandbox {
 
 // The built-in desktop, as a starting point for a test's own.
 json defaultDesktop();
+// The built-in desktop with `count` more elements in its window "w42", each offering
+// "AXPress" over (100, 200): all children of the window, or when `chained` each a child
+// of the one listed before it ("e0", "e1", …).
+json crowdedDesktop(int count, bool chained);
 
 struct Result {
   int status = -1;          // exit status, or 128 + signal when the process was killed

@@ -54,6 +54,13 @@ TEST(ComputerPoint, Answers) {
   for (const auto& c : cases) EXPECT_EQ(point(pointDesktop(), c.input), c.expected) << c.input;
 }
 
+// Sized so that a hit test quadratic in the elements would run for many minutes.
+TEST(ComputerPoint, LargeAccessibilityTreesAnswer) {
+  const json notes = {{"ok", true}, {"bundleId", "com.example.notes"}};
+  EXPECT_EQ(point(crowdedDesktop(50000, false), R"({"x":100,"y":200})"), notes);
+  EXPECT_EQ(point(crowdedDesktop(20000, true), R"({"x":100,"y":200})"), notes);
+}
+
 TEST(ComputerPoint, WithoutAccessibilityNoAppIsFound) {
   auto desktop = pointDesktop();
   desktop["system"]["accessibilityTrusted"] = false;

@@ -137,6 +137,26 @@ TEST(PointerPress, BackgroundSearchLooksOnlyAtTheTargetsWindows) {
   ASSERT_EQ(box.journal("axAction").size(), 1u);
 }
 
+// Sized so that a hit test quadratic in the elements would run for many minutes. Among
+// equally deep elements the one listed last is pressed. A walk up the "parent" links
+// reaches at most 1000 elements, so "e998", 999 links below the window, is the deepest
+// element of the chain that the window holds.
+TEST(PointerPress, LargeAccessibilityTreesPressTheDeepestElement) {
+  const std::vector<std::tuple<const char*, json, const char*>> cases = {
+      {"50 000 children of the window", crowdedDesktop(50000, false), "e49999"},
+      {"a chain 20 000 deep", crowdedDesktop(20000, true), "e998"},
+  };
+  for (const auto& [name, desktop, pressed] : cases) {
+    SCOPED_TRACE(name);
+    Sandbox box;
+    const auto result = runPointer(box, desktop, pointerRequest());
+    EXPECT_EQ(lastLine(result)["delivery"], "accessibility_press") << result.out;
+    const auto actions = box.journal("axAction");
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0]["element"], pressed);
+  }
+}
+
 TEST(PointerPress, RefusedPressIsUnverifiedWithoutFallback) {
   Sandbox box;
   auto desktop = defaultDesktop();

@@ -61,6 +61,18 @@ TEST(SimAccessibility, HitTestingFindsTheDeepestElementOfTheFrontWindow) {
   EXPECT_EQ(pid, 600);
 }
 
+// The desktop file is outside input: a role of another type is simply not "AXWindow".
+TEST(SimAccessibility, HitTestingPassesOverARoleThatIsNotAString) {
+  auto desktop = twoApps();
+  auto& elements = desktop["accessibility"]["elements"];
+  elements.insert(elements.begin(), json{{"id", "odd"}, {"role", 5}, {"windowId", 42}});
+  useDesktop(desktop);
+  auto& ax = accessibility();
+  AXElement hit;
+  ASSERT_EQ(ax.copyElementAtPosition(ax.systemWideElement(), 30, 410, hit), AXError::success);
+  EXPECT_EQ(hit.id, "ok");
+}
+
 TEST(SimAccessibility, AttributesActionsAndSets) {
   useDesktop(twoApps());
   auto& ax = accessibility();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,9 @@ namespace qh::sim {
 // still answers hit tests as itself.
 inline constexpr const char* WINDOW_ELEMENT_PREFIX = "window:";
 
+// A view of one state of the desktop, which it must not outlive. Every answer, a hit test
+// included, takes time linear in the number of elements however deep their trees run:
+// walks up the "parent" links index the elements by id first and remember what they found.
 class AccessibilityTree {
  public:
   explicit AccessibilityTree(const nlohmann::json& state);
@@ -35,11 +40,37 @@ class AccessibilityTree {
   std::optional<std::string> hitTest(Point point, std::optional<std::int32_t> onlyPid) const;
 
  private:
-  const nlohmann::json* find(const std::string& id) const;
+  // Answers found on walks up the "parent" links, by element id; empty while pending.
+  template <typename Answer>
+  using Memo = std::unordered_map<std::string_view, std::optional<Answer>>;
+  // The nearest element with the role "AXWindow" up a chain of "parent" links.
+  struct WindowReach {
+    int links;  // how far up it is; MAX_DEPTH (1000) when none is within reach
+    std::string_view window;
+  };
+  // What a walk up the "parent" links needs to know of one element.
+  struct Link {
+    bool isWindow;                           // its role is "AXWindow"
+    std::optional<std::string_view> parent;  // its "parent", when a string
+  };
+
+  // Walks look elements up many times: they index them first. A single lookup scans,
+  // which costs less than building the index.
+  void indexElements() const;
+  const nlohmann::json* find(std::string_view id) const;
+  const nlohmann::json* synthesisedWindowOf(std::string_view id) const;
+  std::optional<Link> link(std::string_view id) const;
   std::optional<std::string> windowElementFor(const nlohmann::json& window) const;
-  int depth(const std::string& id) const;
+  std::optional<std::string_view> windowOf(const nlohmann::json& described, std::string_view id,
+                                           Memo<WindowReach>& memo) const;
+  WindowReach nearestWindow(std::string_view id, Memo<WindowReach>& memo) const;
+  int depth(std::string_view id, Memo<int>& memo) const;
+  // The deepest element under `point` whose window is `windowElement`; none when no
+  // element's frame holds the point.
+  std::optional<std::string> deepestElementUnder(Point point, const std::optional<std::string>& windowElement) const;
 
   const nlohmann::json& state_;
+  mutable std::optional<std::unordered_map<std::string_view, const nlohmann::json*>> byId_;
 };
 
 std::optional<Rect> rectFrom(const nlohmann::json& value);

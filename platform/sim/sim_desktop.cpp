@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/strict_json.h"
+
 namespace qh::sim {
 namespace {
 
@@ -138,8 +140,16 @@ std::unique_ptr<Desktop> loadDesktopFile(const std::string& path) {
     }
   }
   close(fd);
+  // Copying the desktop, merging the timeline's patches into it and reading its nested
+  // values all recurse once per level. A patch nests no deeper than the file that holds
+  // it, and a merge no deeper than the deeper of the two, so bounding the file bounds
+  // every one of them.
+  if (nestsDeeperThan(text, MAX_JSON_DEPTH))
+    throw std::invalid_argument("nests deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
+  // The parser would stop at a NUL byte as if the text ended there, and miss what follows.
   auto document = nlohmann::json::parse(text, nullptr, false);
-  if (document.is_discarded()) throw std::invalid_argument("is not valid JSON");
+  if (document.is_discarded() || text.find('\0') != std::string::npos)
+    throw std::invalid_argument("is not valid JSON");
   return std::make_unique<Desktop>(std::move(document), directoryOf(path), processStart);
 }
 
