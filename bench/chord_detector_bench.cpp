@@ -1,7 +1,7 @@
 // Cost of one detector step, the work of every poll.
 #include <benchmark/benchmark.h>
 
-#include "app/modifiers.h"
+#include "platform/modifiers.h"
 #include "watcher/chord_detector.h"
 
 namespace {

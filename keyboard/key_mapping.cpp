@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/modifiers.h"
+#include "platform/modifiers.h"
 #include "keyboard/characters.h"
 
 namespace qh {

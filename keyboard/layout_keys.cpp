@@ -1,6 +1,6 @@
 #include "keyboard/layout_keys.h"
 
-#include "app/modifiers.h"
+#include "platform/modifiers.h"
 #include "keyboard/characters.h"
 
 namespace qh {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/modifiers.h"
+#include "platform/modifiers.h"
 #include "platform/sim/sim_key_layout.h"
 
 namespace qh {

@@ -13,7 +13,7 @@ enum class MouseButton { left, right, center };
 class InputState {
  public:
   virtual ~InputState() = default;
-  // The event flag word of the held modifiers (the masks of app/modifiers.h and others).
+  // The event flag word of the held modifiers (the masks of platform/modifiers.h and others).
   virtual std::uint64_t flags() = 0;
   // Events of `type` seen since the window server started; wraps at 2^32.
   virtual std::uint32_t eventCount(CountedEvent type) = 0;

@@ -1,6 +1,6 @@
 #include "watcher/chord_detector.h"
 
-#include "app/modifiers.h"
+#include "platform/modifiers.h"
 
 namespace qh {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/modifiers.h"
+#include "platform/modifiers.h"
 #include "watcher/chord_catalogue.h"
 
 namespace qh {

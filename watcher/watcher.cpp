@@ -10,7 +10,7 @@
 #include "app/arguments.h"
 #include "app/emit.h"
 #include "app/json_text.h"
-#include "app/modifiers.h"
+#include "platform/modifiers.h"
 #include "platform/input_state.h"
 #include "platform/workspace.h"
 #include "watcher/chord_detector.h"

@@ -2,7 +2,7 @@
 
 #include <X11/X.h>
 
-#include "app/modifiers.h"
+#include "platform/modifiers.h"
 
 namespace qh::platform::x11 {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <X11/keysym.h>
 
-#include "app/modifiers.h"
+#include "platform/modifiers.h"
 #include "platform/x11/x11_mac_key_codes.h"
 
 namespace qh::platform::x11 {

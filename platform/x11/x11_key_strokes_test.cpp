@@ -5,7 +5,7 @@
 
 #include <X11/keysym.h>
 
-#include "app/modifiers.h"
+#include "platform/modifiers.h"
 
 namespace qh::platform::x11 {
 namespace {

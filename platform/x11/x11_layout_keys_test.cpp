@@ -1,7 +1,7 @@
 // The keyboard tool's table of keys, built over XKB keymaps as on an X server.
 #include <gtest/gtest.h>
 
-#include "app/modifiers.h"
+#include "platform/modifiers.h"
 #include "keyboard/layout_keys.h"
 #include "platform/x11/x11_xkb_layout.h"
 

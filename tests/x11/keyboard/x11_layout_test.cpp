@@ -4,7 +4,7 @@
 
 #include <X11/XKBlib.h>
 
-#include "app/modifiers.h"
+#include "platform/modifiers.h"
 #include "keyboard/layout_keys.h"
 #include "platform/keyboard_layout.h"
 
