@@ -2,7 +2,7 @@
 # A demonstration of quillaven-helper on the simulated desktop. Installs what is missing for
 # it alone (scripts/setup-debian.sh demo), builds the tool without its tests in build-demo/,
 # then runs each mode against desktop files written to demo-output/, printing what the host
-# application would see. It writes nothing outside those two directories.
+# application would see. Apart from the packages, it writes only in those two directories.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
