@@ -5,8 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+# shellcheck source=steps.sh
+source scripts/steps.sh
 
-echo "== build (X11)"
-bash scripts/build.sh build-x11 -DQUILLAVEN_PLATFORM=x11
-echo "== tests (X11)"
-(cd build-x11 && ctest --output-on-failure --timeout 300)
+step "build (X11)" bash scripts/build.sh build-x11 -DQUILLAVEN_PLATFORM=x11
+step "tests (X11)" bash -c 'cd build-x11 && ctest --output-on-failure --timeout 300'

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# A demonstration of quillaven-helper on the simulated desktop. Installs what is missing,
-# builds, then runs each mode against desktop files written to demo-output/, printing
-# what the host application would see.
+# A demonstration of quillaven-helper on the simulated desktop. Installs what is missing for
+# it alone (scripts/setup-debian.sh demo), builds the tool without its tests in build-demo/,
+# then runs each mode against desktop files written to demo-output/, printing what the host
+# application would see. Apart from the packages, it writes only in those two directories.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-bash scripts/setup-debian.sh
-bash scripts/build.sh build >/dev/null
-helper=$root/build/quillaven-helper
+bash scripts/setup-debian.sh demo
+bash scripts/build.sh build-demo -DBUILD_TESTING=OFF >/dev/null
+helper=$root/build-demo/quillaven-helper
 out=$root/demo-output
 rm -rf "$out"
 mkdir -p "$out"
@@ -111,9 +112,9 @@ show "quillaven-helper --computer-pointer-overlay"
 echo "exit status $?; panel calls:"
 grep '"effect":"panel"' "$out/overlay-journal.jsonl" | sed -E 's/.*"call":"([A-Za-z]+)".*/\1/' | paste -sd' ' - | sed 's/^/  /'
 sed -nE 's/.*"call":"setFrameOrigin".*"x":([-0-9.]+),"y":([-0-9.]+).*/  origin (\1, \2): the tip on the point, y upwards from the bottom/p' "$out/overlay-journal.jsonl"
-# The README shows this picture; keep it in step with the glyph.
-cp "$out/pointer-glyph.png" "$root/docs/pointer-glyph.png"
-echo "The panel's picture: $out/pointer-glyph.png (also docs/pointer-glyph.png)"
+# The README shows this picture as docs/pointer-glyph.png. When the glyph changes, refresh
+# it by hand: cp demo-output/pointer-glyph.png docs/pointer-glyph.png
+echo "The panel's picture: $out/pointer-glyph.png"
 say "Typing into the front app"
 echo "The notes app is in front on a US layout; the host asks the keyboard tool to type a line."
 cat > "$out/input-desktop.json" <<'JSON'

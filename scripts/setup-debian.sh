@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Installs what building and testing quillaven-helper needs on Debian 12, as root.
+# Installs what quillaven-helper needs on Debian 12, as root: scripts/setup-debian.sh [demo|test|all]
+#   demo  what building the simulated-desktop flavour and running scripts/demo.sh need;
+#   test  that, and what every test of scripts/test.sh needs: GoogleTest, the X11 flavour
+#         and the X server and programs its tests run, clang for the fuzzers;
+#   all   (the default) that, and the benchmarks' tools.
 # Only missing packages are installed, so running it again is quick.
 set -euo pipefail
+set_name=${1:-all}
 
-packages=(
-  build-essential cmake pkg-config
+demo_packages=(
+  build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libicu-dev libpng-dev libdeflate-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+  libicu-dev libpng-dev libdeflate-dev libcairo2-dev libfontconfig-dev
+  # The pointer glyph's label (overlay/label_font.h): DejaVu Sans Condensed Bold.
+  fonts-dejavu-core fonts-dejavu-extra
   # The static archives the tool links (cmake/third_party.cmake), beyond those above.
   libpixman-1-dev libfreetype-dev libexpat1-dev libbrotli-dev libbz2-dev zlib1g-dev
-  # Start-up benchmark (bench/startup.sh).
-  hyperfine time
+  # The demonstration decodes the capture's PNG and lists the journal's key strokes.
+  python3
+)
+
+test_packages=(
+  libgtest-dev libgmock-dev googletest
   # The X11 backend, and the X server, window manager and programs its tests run.
   libx11-dev libxi-dev libxcomposite-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev libxss-dev
   # Batched X requests: Xlib's connection through xcb; a window's process by the X-Resource
@@ -36,6 +46,20 @@ packages=(
   # The web view (WebKitGTK) whose page the accessibility tests type into.
   gir1.2-webkit2-4.1
 )
+
+bench_packages=(
+  # The benchmarks in bench/ (built by hand, never by the tests).
+  libbenchmark-dev
+  # Start-up benchmark (bench/startup.sh).
+  hyperfine time
+)
+
+case $set_name in
+  demo) packages=("${demo_packages[@]}") ;;
+  test) packages=("${demo_packages[@]}" "${test_packages[@]}") ;;
+  all) packages=("${demo_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+  *) echo "usage: $0 [demo|test|all]" >&2; exit 64 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

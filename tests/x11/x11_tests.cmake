@@ -10,6 +10,7 @@ foreach(src IN LISTS unit_test_sources)
 endforeach()
 add_executable(unit_tests ${x11_unit_test_sources})
 target_link_libraries(unit_tests PRIVATE quillaven qh_test_support GTest::gtest GTest::gtest_main)
+qh_test_program(unit_tests)
 gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST)
 
 file(GLOB x11_e2e_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/x11/*.cpp)
@@ -19,6 +20,7 @@ target_link_libraries(x11_e2e_tests PRIVATE GTest::gtest GTest::gtest_main nlohm
                       Threads::Threads qh_third_party PkgConfig::X11_BACKEND)
 target_include_directories(x11_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR})
 add_dependencies(x11_e2e_tests quillaven-helper ${launcher_fixture_targets})
+qh_test_program(x11_e2e_tests)
 target_compile_definitions(x11_e2e_tests PRIVATE QH_BINARY="$<TARGET_FILE:quillaven-helper>"
                            QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ${launcher_fixture_definitions})
 # Each test starts its own X server: they may run side by side, but take a few seconds.
@@ -34,6 +36,7 @@ target_link_libraries(x11_keyboard_tests PRIVATE quillaven GTest::gtest GTest::g
 target_include_directories(x11_keyboard_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(x11_keyboard_tests PRIVATE QH_BINARY="$<TARGET_FILE:quillaven-helper>"
                            QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+qh_test_program(x11_keyboard_tests)
 gtest_discover_tests(x11_keyboard_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
 
 # A shared library with none of the input libraries' functions, which the X11 module's
