@@ -1,16 +1,16 @@
 #include "app/dispatch.h"
 
-#include "app/arguments.h"
-#include "app/emit.h"
-#include "app/launcher.h"
-#include "capture/permission_modes.h"
-#include "capture/point_identification.h"
-#include "capture/window_capture.h"
-#include "keyboard/input_tool.h"
+#include "base/arguments.h"
+#include "base/emit.h"
+#include "capture/capture_mode.h"
+#include "keyboard/keyboard_mode.h"
+#include "launcher/launcher_mode.h"
 #include "overlay/overlay_mode.h"
+#include "point/point_mode.h"
 #include "pointer/pointer_mode.h"
-#include "selftest/selftest.h"
-#include "watcher/watcher.h"
+#include "selftest/selftest_mode.h"
+#include "status/status_mode.h"
+#include "watcher/watcher_mode.h"
 
 namespace qh {
 namespace {
@@ -18,15 +18,15 @@ namespace {
 constexpr int STATUS_USAGE = 64;
 
 constexpr Mode MODES[] = {
-    {"--run-disclaimed", runDisclaimed},
-    {"--computer-request-screen", runRequestScreen},
-    {"--computer-status", runComputerStatus},
-    {"--computer-capture", runComputerCapture},
-    {"--computer-point", runComputerPoint},
-    {"--computer-pointer-overlay", runPointerOverlay},
-    {"--computer-pointer", runComputerPointer},
-    {"--computer-input", runComputerInput},
-    {"--selftest", runSelfTestMode},
+    {"--run-disclaimed", runLauncherMode},
+    {"--computer-request-screen", runRequestScreenMode},
+    {"--computer-status", runStatusMode},
+    {"--computer-capture", runCaptureMode},
+    {"--computer-point", runPointMode},
+    {"--computer-pointer-overlay", runOverlayMode},
+    {"--computer-pointer", runPointerMode},
+    {"--computer-input", runKeyboardMode},
+    {"--selftest", runSelftestMode},
 };
 
 }  // namespace
@@ -39,7 +39,7 @@ void runDefaultWatcher() {
     emit({{"type", "error"}, {"reason", "usage"}, {"detail", "--lock <path> is required"}});
     endProcess(STATUS_USAGE);
   }
-  runWatcher(*lockPath);
+  runWatcherMode(*lockPath);
 }
 
 void dispatch() {

@@ -3,9 +3,9 @@
 #include <csignal>
 #include <cstdio>
 
-#include "app/arguments.h"
 #include "app/dispatch.h"
-#include "app/standard_descriptors.h"
+#include "base/arguments.h"
+#include "base/standard_descriptors.h"
 
 int main(int argc, char** argv) {
   qh::openStandardDescriptors();

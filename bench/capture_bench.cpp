@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "capture/base64.h"
-#include "capture/image_scale.h"
-#include "capture/png_encode.h"
-#include "tests/support/png_library_defaults.h"
+#include "imaging/base64.h"
+#include "imaging/image_scale.h"
+#include "imaging/png_encode.h"
 #include "platform/sim/sim_interface_pattern.h"
+#include "tests/support/png_library_defaults.h"
 
 extern char** environ;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "app/run_loop.h"
+#include "base/run_loop.h"
 #include "overlay/overlay_reader.h"
 #include "overlay/pointer_glyph.h"
 #include "overlay/pointer_panel.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 #include "platform/screen_capture.h"
 
 namespace qh {

@@ -1,6 +1,6 @@
 #include "capture/capture_failure.h"
 
-#include "app/tool_result.h"
+#include "base/tool_result.h"
 
 namespace qh {
 

@@ -1,7 +1,7 @@
 #include "capture/focused_window.h"
 
-#include "capture/accessibility_frame.h"
 #include "platform/accessibility.h"
+#include "platform/accessibility_frame.h"
 
 namespace qh {
 namespace {

@@ -2,7 +2,7 @@
 // The pixel size a window is captured at.
 #include <cstdint>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace qh {
 

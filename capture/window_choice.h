@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace qh {
 

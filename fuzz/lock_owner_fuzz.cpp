@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/json_text.h"
+#include "base/json_text.h"
 #include "fuzz/record_encoders.h"
 #include "watcher/owner_content.h"
 

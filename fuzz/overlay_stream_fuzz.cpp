@@ -44,7 +44,7 @@ Outcome model(std::string_view bytes) {
     const auto line = bytes.substr(0, end);
     if (line.size() > qh::MAX_LINE_BYTES) return {qh::OVERLAY_STATUS_MALFORMED, outcome.updates};
     if (end == std::string_view::npos) return outcome;  // unfinished: dropped at the end
-    const auto update = qh::decodeOverlayUpdate(line);
+    const auto update = qh::decodePointerOverlayUpdate(line);
     if (!update || !qh::isAcceptable(*update)) return {qh::OVERLAY_STATUS_MALFORMED, outcome.updates};
     outcome.updates.push_back(*update);
     bytes.remove_prefix(end + 1);
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qh::fuzz::require(readInChunks(bytes, qh::OVERLAY_READ_BYTES) == whole, "read-sized chunks differ");
   qh::fuzz::require(model(bytes) == whole, "the reader differs from the protocol");
   for (const auto& update : whole.updates) {
-    const auto again = qh::decodeOverlayUpdate(qh::fuzz::encodeOverlayUpdate(update));
+    const auto again = qh::decodePointerOverlayUpdate(qh::fuzz::encodeOverlayUpdate(update));
     qh::fuzz::require(again && *again == update, "a written update decodes to another");
     qh::fuzz::require(qh::isAcceptable(*again), "a written update is no longer acceptable");
   }

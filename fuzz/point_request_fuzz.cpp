@@ -8,9 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const auto record = qh::decodePoint(bytes);
+  const auto record = qh::decodeScreenPoint(bytes);
   if (!record) return 0;
-  const auto again = qh::decodePoint(qh::fuzz::encodePoint(*record));
+  const auto again = qh::decodeScreenPoint(qh::fuzz::encodePoint(*record));
   qh::fuzz::require(again.has_value(), "the written record does not decode");
   qh::fuzz::require(*again == *record, "the written record decodes to another");
   return 0;

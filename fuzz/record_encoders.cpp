@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/json_text.h"
+#include "base/json_text.h"
 
 namespace qh::fuzz {
 namespace {

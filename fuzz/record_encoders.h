@@ -5,10 +5,10 @@
 #include <string>
 
 #include "capture/capture_request.h"
-#include "capture/point_request.h"
-#include "keyboard/input_request.h"
+#include "keyboard/keyboard_request.h"
 #include "overlay/overlay_update.h"
-#include "pointer/pointer_input.h"
+#include "point/point_request.h"
+#include "pointer/pointer_request.h"
 
 namespace qh::fuzz {
 

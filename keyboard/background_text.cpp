@@ -1,6 +1,6 @@
 #include "keyboard/background_text.h"
 
-#include "app/tool_result.h"
+#include "base/tool_result.h"
 #include "keyboard/characters.h"
 #include "keyboard/input_failure.h"
 #include "keyboard/key_mapping.h"

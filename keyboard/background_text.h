@@ -1,7 +1,7 @@
 #pragma once
 // Putting plain text into the approved app's focused text control through the
 // accessibility API, without key events and without the app coming to the front.
-#include "keyboard/input_request.h"
+#include "keyboard/keyboard_request.h"
 #include "platform/accessibility.h"
 
 namespace qh {

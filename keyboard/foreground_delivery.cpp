@@ -1,7 +1,7 @@
 #include "keyboard/foreground_delivery.h"
 
-#include "app/run_loop.h"
-#include "app/sleep_fully.h"
+#include "base/run_loop.h"
+#include "base/sleep_fully.h"
 #include "keyboard/input_failure.h"
 #include "platform/events.h"
 #include "platform/workspace.h"

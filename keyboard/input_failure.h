@@ -2,7 +2,7 @@
 // The keyboard tool's failure function: one failure object, exit status 0.
 #include <string_view>
 
-#include "app/tool_result.h"
+#include "base/tool_result.h"
 
 namespace qh {
 

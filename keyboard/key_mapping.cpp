@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/modifiers.h"
 #include "keyboard/characters.h"
+#include "platform/modifiers.h"
 
 namespace qh {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "keyboard/input_request.h"
+#include "keyboard/keyboard_request.h"
 #include "keyboard/layout_keys.h"
 
 namespace qh {

@@ -1,7 +1,7 @@
 #include "keyboard/layout_keys.h"
 
-#include "platform/modifiers.h"
 #include "keyboard/characters.h"
+#include "platform/modifiers.h"
 
 namespace qh {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/emit.h"
+#include "base/emit.h"
 #include "overlay/overlay_reader.h"
 #include "overlay/pointer_glyph.h"
 #include "overlay/pointer_panel.h"
@@ -30,7 +30,7 @@ void startReader(platform::OverlayPanel& panel) {
 
 }  // namespace
 
-void runPointerOverlay() {
+void runOverlayMode() {
   platform::workspace().setActivationPolicy(platform::ActivationPolicy::accessory);
   auto& host = platform::overlayHost();
   // Created hidden, on the main thread, before the reader can submit anything for it.

@@ -5,6 +5,6 @@
 namespace qh {
 
 // Ends the process: 0 when standard input ends or cannot be read, 64 at a malformed line.
-[[noreturn]] void runPointerOverlay();
+[[noreturn]] void runOverlayMode();
 
 }  // namespace qh

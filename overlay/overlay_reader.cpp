@@ -9,7 +9,7 @@ namespace qh {
 
 std::optional<int> OverlayLineReader::feed(std::string_view bytes, const UpdateSubmitter& submit) {
   const auto onLine = [&submit](std::string_view line) {
-    const auto update = decodeOverlayUpdate(line);
+    const auto update = decodePointerOverlayUpdate(line);
     if (!update || !isAcceptable(*update)) return false;
     submit(*update);
     return true;

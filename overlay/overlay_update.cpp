@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/strict_json.h"
+#include "base/strict_json.h"
 
 namespace qh {
 namespace {
@@ -19,7 +19,7 @@ std::optional<Point> PointerOverlayUpdate::point() const {
   return Point{*x, *y};
 }
 
-std::optional<PointerOverlayUpdate> decodeOverlayUpdate(std::string_view line) {
+std::optional<PointerOverlayUpdate> decodePointerOverlayUpdate(std::string_view line) {
   const auto json = parseJson(line);
   if (!json) return std::nullopt;
   StrictObject object(*json);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace qh {
 
@@ -29,7 +29,7 @@ struct PointerOverlayUpdate {
 // Decodes one line strictly: a JSON object with a string "type"; "x" and "y" numbers,
 // absent or null. Other keys are ignored. Absent when the line is anything else (an empty
 // line included).
-std::optional<PointerOverlayUpdate> decodeOverlayUpdate(std::string_view line);
+std::optional<PointerOverlayUpdate> decodePointerOverlayUpdate(std::string_view line);
 
 // Whether the overlay acts on `update`: a "pointer_hide" always (its coordinates do not
 // matter); otherwise only a "pointer_position" with a point.

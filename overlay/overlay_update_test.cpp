@@ -8,7 +8,7 @@ namespace {
 enum class Verdict { malformed, refused, hide, position };
 
 Verdict judge(std::string_view line) {
-  const auto update = decodeOverlayUpdate(line);
+  const auto update = decodePointerOverlayUpdate(line);
   if (!update) return Verdict::malformed;
   if (!isAcceptable(*update)) return Verdict::refused;
   return update->point() ? Verdict::position : Verdict::hide;
@@ -53,7 +53,7 @@ TEST(OverlayUpdate, DecodesAndJudgesLines) {
 }
 
 TEST(OverlayUpdate, PointCarriesTheCoordinates) {
-  const auto update = decodeOverlayUpdate(R"({"y":-2.5,"type":"pointer_position","x":7})");
+  const auto update = decodePointerOverlayUpdate(R"({"y":-2.5,"type":"pointer_position","x":7})");
   ASSERT_TRUE(update);
   EXPECT_EQ(update->point(), (Point{7, -2.5}));
   const PointerOverlayUpdate hide{POINTER_HIDE, 1.0, 2.0};

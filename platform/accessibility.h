@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace qh::platform {
 

@@ -1,6 +1,10 @@
 #pragma once
-// The platform seam as one table of accessors, for a backend built as a module of its own
-// and loaded when a mode first needs it (see platform/x11/module/).
+// The platform seam as one table of accessors that each backend fills. The accessors the
+// modes call (accessibility(), workspace() …) are defined once, over backendTable()
+// (backend_table.cpp); each program defines backendTable() once, as it gets its backend:
+// a backend linked in returns its own table (platform/sim/sim_backend_table.cpp,
+// platform/x11/linked/), an executable whose backend is a module loads the module on the
+// first call (platform/x11/module/).
 #include "platform/accessibility.h"
 #include "platform/events.h"
 #include "platform/input_state.h"
@@ -24,6 +28,9 @@ struct BackendTable {
   WindowList& (*windowList)();
   Workspace& (*workspace)();
 };
+
+// The program's backend. Never fails: a backend that cannot be had ends the process.
+const BackendTable& backendTable();
 
 }  // namespace qh::platform
 

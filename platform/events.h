@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 #include "platform/input_state.h"
 
 namespace qh::platform {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace qh::platform {
 

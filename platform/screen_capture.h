@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/geometry.h"
-#include "platform/image.h"
-#include "platform/picture_progress.h"
+#include "base/geometry.h"
+#include "base/image.h"
+#include "imaging/picture_progress.h"
 
 namespace qh::platform {
 

@@ -3,7 +3,7 @@
 #include <limits>
 #include <optional>
 
-#include "app/strict_json.h"
+#include "base/strict_json.h"
 #include "platform/window_list.h"
 
 namespace qh {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace qh {
 

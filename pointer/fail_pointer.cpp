@@ -1,6 +1,6 @@
 #include "pointer/fail_pointer.h"
 
-#include "app/tool_result.h"
+#include "base/tool_result.h"
 #include "pointer/pointer_action.h"
 #include "pointer/pointer_lines.h"
 

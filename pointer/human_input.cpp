@@ -1,7 +1,7 @@
 #include "pointer/human_input.h"
 
+#include "platform/input_readings.h"
 #include "platform/input_state.h"
-#include "watcher/input_readings.h"
 
 namespace qh {
 

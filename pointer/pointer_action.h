@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/events.h"
-#include "pointer/pointer_input.h"
+#include "pointer/pointer_request.h"
 
 namespace qh {
 

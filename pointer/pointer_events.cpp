@@ -1,6 +1,6 @@
 #include "pointer/pointer_events.h"
 
-#include "app/run_loop.h"
+#include "base/run_loop.h"
 #include "pointer/fail_pointer.h"
 #include "pointer/pointer_action.h"
 #include "pointer/pointer_guard.h"

@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-#include "app/run_loop.h"
+#include "base/run_loop.h"
 #include "platform/events.h"
+#include "platform/input_readings.h"
 #include "platform/input_state.h"
 #include "platform/window_list.h"
 #include "platform/workspace.h"
@@ -11,7 +12,6 @@
 #include "pointer/fail_pointer.h"
 #include "pointer/human_input.h"
 #include "pointer/pointer_action.h"
-#include "watcher/input_readings.h"
 
 namespace qh {
 namespace {

@@ -4,7 +4,7 @@
 // its captured window are unchanged.
 #include <optional>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace qh {
 

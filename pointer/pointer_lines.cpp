@@ -1,6 +1,6 @@
 #include "pointer/pointer_lines.h"
 
-#include "app/emit.h"
+#include "base/emit.h"
 #include "pointer/pointer_action.h"
 
 namespace qh {

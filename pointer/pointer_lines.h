@@ -1,6 +1,6 @@
 #pragma once
 // The overlay lines the pointer tool writes; the host relays them to the overlay process.
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace qh {
 

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include "app/ending_signals.h"
-#include "app/standard_input.h"
-#include "app/tool_result.h"
+#include "base/ending_signals.h"
+#include "base/standard_input.h"
+#include "base/tool_result.h"
 #include "platform/events.h"
 #include "platform/input_state.h"
 #include "platform/system.h"
@@ -51,7 +51,7 @@ void armCancellation() {
 
 }  // namespace
 
-void runComputerPointer() {
+void runPointerMode() {
   auto& action = pointerAction();
   action.input = validatedRequest();
   const auto& input = action.input;

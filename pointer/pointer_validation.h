@@ -3,8 +3,8 @@
 // They are pure, so the mode can run them in order and fail on the first.
 #include <optional>
 
-#include "pointer/pointer_input.h"
 #include "pointer/pointer_messages.h"
+#include "pointer/pointer_request.h"
 
 namespace qh {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/finite_float.h"
-#include "capture/accessibility_frame.h"
+#include "base/finite_float.h"
+#include "platform/accessibility_frame.h"
 #include "pointer/fail_pointer.h"
 #include "pointer/pointer_guard.h"
 #include "pointer/pointer_lines.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/accessibility.h"
-#include "pointer/pointer_input.h"
+#include "pointer/pointer_request.h"
 
 namespace qh {
 

@@ -22,6 +22,8 @@ demo_packages=(
 
 test_packages=(
   libgtest-dev libgmock-dev googletest
+  # The compiler cache: the test builds share much of their code (scripts/build.sh).
+  ccache
   # The X11 backend, and the X server, window manager and programs its tests run.
   libx11-dev libxi-dev libxcomposite-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev libxss-dev
   # Batched X requests: Xlib's connection through xcb; a window's process by the X-Resource

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/emit.h"
-#include "app/json_text.h"
+#include "base/emit.h"
+#include "base/json_text.h"
 #include "watcher/owner_content.h"
 
 namespace qh {

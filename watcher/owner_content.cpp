@@ -1,7 +1,7 @@
 #include "watcher/owner_content.h"
 
-#include "app/json_text.h"
-#include "app/strict_json.h"
+#include "base/json_text.h"
+#include "base/strict_json.h"
 
 namespace qh {
 

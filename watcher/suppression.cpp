@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/strict_json.h"
+#include "base/strict_json.h"
 #include "platform/window_list.h"
 #include "platform/workspace.h"
 

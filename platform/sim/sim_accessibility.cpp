@@ -6,6 +6,7 @@
 #include "platform/sim/sim_accessibility_tree.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_values.h"
+#include "platform/sim/sim_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -297,7 +298,7 @@ class SimAccessibility final : public Accessibility {
 
 }  // namespace
 
-Accessibility& accessibility() {
+Accessibility& simAccessibility() {
   static SimAccessibility instance;
   return instance;
 }

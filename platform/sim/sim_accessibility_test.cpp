@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "capture/accessibility_frame.h"
 #include "platform/accessibility.h"
+#include "platform/accessibility_frame.h"
 #include "platform/sim/sim_desktop.h"
 
 namespace qh::platform {

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace qh::sim {
 

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/strict_json.h"
+#include "base/strict_json.h"
 
 namespace qh::sim {
 namespace {

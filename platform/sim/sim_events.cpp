@@ -3,9 +3,10 @@
 // button, wheels), which is how tests prove what reached which app. Creation fails where
 // the desktop's "events" object says so; the physical pointer is "input.pointer".
 #include "platform/events.h"
-#include "platform/stored_event.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_values.h"
+#include "platform/stored_event.h"
+#include "platform/sim/sim_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -150,7 +151,7 @@ class SimEvents final : public Events {
 
 }  // namespace
 
-Events& events() {
+Events& simEvents() {
   static SimEvents instance;
   return instance;
 }

@@ -2,6 +2,7 @@
 #include "platform/input_state.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_values.h"
+#include "platform/sim/sim_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -53,7 +54,7 @@ class SimInputState final : public InputState {
 
 }  // namespace
 
-InputState& inputState() {
+InputState& simInputState() {
   static SimInputState state;
   return state;
 }

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "capture/image_scale.h"
-#include "capture/parallel_parts.h"
+#include "base/parallel_parts.h"
+#include "imaging/image_scale.h"
 
 namespace qh::sim {
 namespace {

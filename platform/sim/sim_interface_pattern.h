@@ -3,7 +3,7 @@
 // buttons, a sidebar with a selected row, and a document of text-like strokes, all flat
 // colours and sharp edges as real interfaces are. It stands in for window content when a
 // desktop file wants something realistic to scale and encode without shipping pictures.
-#include "platform/image.h"
+#include "base/image.h"
 
 namespace qh::sim {
 

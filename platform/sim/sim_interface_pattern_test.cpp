@@ -5,7 +5,7 @@
 #include <set>
 #include <tuple>
 
-#include "capture/image_scale.h"
+#include "imaging/image_scale.h"
 
 namespace qh::sim {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_key_layout.h"
 #include "platform/sim/sim_values.h"
+#include "platform/sim/sim_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -58,7 +59,7 @@ class SimKeyboardLayout final : public KeyboardLayout {
 
 }  // namespace
 
-KeyboardLayout& keyboardLayout() {
+KeyboardLayout& simKeyboardLayout() {
   static SimKeyboardLayout instance;
   return instance;
 }

@@ -8,10 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "app/run_loop.h"
+#include "base/run_loop.h"
 #include "platform/overlay_panel.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_values.h"
+#include "platform/sim/sim_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -128,7 +129,7 @@ class SimOverlayHost final : public OverlayHost {
 
 }  // namespace
 
-OverlayHost& overlayHost() {
+OverlayHost& simOverlayHost() {
   static SimOverlayHost instance;
   return instance;
 }

@@ -8,6 +8,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_values.h"
 #include "platform/sim/sim_window_content.h"
+#include "platform/sim/sim_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -110,7 +111,7 @@ class SimScreenCapture final : public ScreenCapture {
 
 }  // namespace
 
-ScreenCapture& screenCapture() {
+ScreenCapture& simScreenCapture() {
   static SimScreenCapture instance;
   return instance;
 }

@@ -4,6 +4,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_values.h"
 #include "platform/system.h"
+#include "platform/sim/sim_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -33,7 +34,7 @@ class SimSystem final : public System {
 
 }  // namespace
 
-System& system() {
+System& simSystem() {
   static SimSystem instance;
   return instance;
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "capture/image_scale.h"
+#include "imaging/image_scale.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_interface_pattern.h"
 #include "platform/sim/sim_png_file.h"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/image.h"
+#include "base/image.h"
 
 namespace qh::sim {
 

@@ -4,6 +4,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_values.h"
 #include "platform/window_list.h"
+#include "platform/sim/sim_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -61,7 +62,7 @@ class SimWindowList final : public WindowList {
 
 }  // namespace
 
-WindowList& windowList() {
+WindowList& simWindowList() {
   static SimWindowList instance;
   return instance;
 }

@@ -3,6 +3,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_values.h"
 #include "platform/workspace.h"
+#include "platform/sim/sim_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -78,7 +79,7 @@ class SimWorkspace final : public Workspace {
 
 }  // namespace
 
-Workspace& workspace() {
+Workspace& simWorkspace() {
   static SimWorkspace instance;
   return instance;
 }

@@ -10,9 +10,10 @@
 #include <optional>
 
 #include "platform/accessibility.h"
-#include "platform/x11/x11_bus_services.h"
+#include "platform/x11/bus/x11_bus_services.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_managed_windows.h"
+#include "platform/x11/x11_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -249,7 +250,7 @@ class X11Accessibility final : public Accessibility {
 
 }  // namespace
 
-Accessibility& accessibility() {
+Accessibility& x11Accessibility() {
   static X11Accessibility instance;
   return instance;
 }

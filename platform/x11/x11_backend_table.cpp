@@ -1,11 +1,19 @@
-// The X11 backend's accessors, handed to the executable that loads the backend as a module.
-// In the test programs, which link the backend in, it goes unused.
-#include "platform/backend_table.h"
+// The X11 backend's table: handed to the executable that loads the backend as a module
+// (quillaven_backend_table), or returned directly in a program that links it in
+// (platform/x11/linked/).
+#include "platform/x11/x11_backend.h"
+
+namespace qh::platform {
+
+const BackendTable& x11BackendTable() {
+  static constexpr BackendTable table{&x11Accessibility, &x11Events,       &x11InputState,
+                                      &x11KeyboardLayout, &x11OverlayHost, &x11ScreenCapture,
+                                      &x11System,         &x11WindowList,  &x11Workspace};
+  return table;
+}
+
+}  // namespace qh::platform
 
 extern "C" __attribute__((visibility("default"))) const qh::platform::BackendTable* quillaven_backend_table() {
-  namespace p = qh::platform;
-  static const p::BackendTable table{&p::accessibility, &p::events,       &p::inputState,
-                                     &p::keyboardLayout, &p::overlayHost, &p::screenCapture,
-                                     &p::system,         &p::windowList,  &p::workspace};
-  return &table;
+  return &qh::platform::x11BackendTable();
 }

@@ -12,15 +12,16 @@
 #include <memory>
 #include <mutex>
 
-#include "app/process_end.h"
+#include "base/process_end.h"
 #include "platform/events.h"
 #include "platform/stored_event.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_front_app.h"
 #include "platform/x11/x11_key_strokes.h"
 #include "platform/x11/x11_mac_key_codes.h"
-#include "platform/x11/x11_front_app.h"
 #include "platform/x11/x11_pointer_target.h"
 #include "platform/x11/x11_second_master.h"
+#include "platform/x11/x11_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -175,7 +176,7 @@ class X11Events final : public Events {
 
 }  // namespace
 
-Events& events() {
+Events& x11Events() {
   static X11Events instance;
   return instance;
 }

@@ -23,6 +23,7 @@
 #include "platform/x11/x11_input_libraries.h"
 #include "platform/x11/x11_input_tracker.h"
 #include "platform/x11/x11_tool_master_name.h"
+#include "platform/x11/x11_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -170,7 +171,7 @@ class X11InputState final : public InputState {
 
 }  // namespace
 
-InputState& inputState() {
+InputState& x11InputState() {
   static X11InputState instance;
   return instance;
 }

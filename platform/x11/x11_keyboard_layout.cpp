@@ -11,6 +11,7 @@
 #include "platform/keyboard_layout.h"
 #include "platform/x11/x11_xkb_handles.h"
 #include "platform/x11/x11_xkb_layout.h"
+#include "platform/x11/x11_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -58,7 +59,7 @@ class X11KeyboardLayout final : public KeyboardLayout {
 
 }  // namespace
 
-KeyboardLayout& keyboardLayout() {
+KeyboardLayout& x11KeyboardLayout() {
   static X11KeyboardLayout instance;
   return instance;
 }

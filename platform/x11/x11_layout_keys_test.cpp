@@ -1,8 +1,8 @@
 // The keyboard tool's table of keys, built over XKB keymaps as on an X server.
 #include <gtest/gtest.h>
 
-#include "platform/modifiers.h"
 #include "keyboard/layout_keys.h"
+#include "platform/modifiers.h"
 #include "platform/x11/x11_xkb_layout.h"
 
 namespace qh {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 #include "platform/x11/x11_identity.h"
 
 namespace qh::platform::x11 {

@@ -18,6 +18,7 @@
 #include "platform/x11/x11_overlay_window.h"
 #include "platform/x11/x11_properties.h"
 #include "platform/x11/x11_work_queue.h"
+#include "platform/x11/x11_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -168,7 +169,7 @@ class X11OverlayHost final : public OverlayHost {
 
 }  // namespace
 
-OverlayHost& overlayHost() {
+OverlayHost& x11OverlayHost() {
   static X11OverlayHost instance;
   return instance;
 }

@@ -3,7 +3,7 @@
 // from the requests that carry them out.
 #include <X11/Xlib.h>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace qh::platform::x11 {
 

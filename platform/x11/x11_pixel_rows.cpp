@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "capture/parallel_parts.h"
+#include "base/parallel_parts.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

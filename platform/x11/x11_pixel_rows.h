@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "capture/image_scale.h"
-#include "platform/image.h"
+#include "base/image.h"
+#include "imaging/image_scale.h"
 
 namespace qh::platform::x11 {
 
@@ -25,7 +25,7 @@ void convertRows(const PixelRows& pixels, int first, int end, std::uint8_t* out)
 
 // An opaque RGBA picture of a chosen size built from a source of another (or the same)
 // size, a band of target rows at a time, each band from the source rows it needs: reduced
-// or enlarged by area (capture/image_scale.h) as the rows are converted, the work of each
+// or enlarged by area (imaging/image_scale.h) as the rows are converted, the work of each
 // band split across the cores.
 class PictureFromRows {
  public:

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "capture/image_scale.h"
+#include "imaging/image_scale.h"
 
 namespace qh::platform::x11 {
 namespace {

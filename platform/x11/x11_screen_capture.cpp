@@ -10,6 +10,7 @@
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_managed_windows.h"
 #include "platform/x11/x11_window_pixels.h"
+#include "platform/x11/x11_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -30,7 +31,7 @@ ShareableWindow shareable(const x11::ManagedWindow& window) {
 }
 
 std::optional<ShareableContent> currentContent(bool excludeDesktopWindows, bool onScreenWindowsOnly) {
-  if (!system().preflightScreenCaptureAccess()) return std::nullopt;
+  if (!x11System().preflightScreenCaptureAccess()) return std::nullopt;
   ShareableContent content;
   for (const auto& window : x11::managedWindows(x11::display())) {
     if ((excludeDesktopWindows && window.desktop) || (onScreenWindowsOnly && !window.onScreen())) continue;
@@ -82,7 +83,7 @@ class X11ScreenCapture final : public ScreenCapture {
 
 }  // namespace
 
-ScreenCapture& screenCapture() {
+ScreenCapture& x11ScreenCapture() {
   static X11ScreenCapture instance;
   return instance;
 }

@@ -2,7 +2,7 @@
 
 #include <X11/extensions/scrnsaver.h>
 
-#include "platform/x11/x11_bus_services.h"
+#include "platform/x11/bus/x11_bus_services.h"
 #include "platform/x11/x11_input_libraries.h"
 #include "platform/x11/x11_properties.h"
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <utility>
 
-#include "app/sleep_fully.h"
+#include "base/sleep_fully.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_input_libraries.h"
 

@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_second_master.h"
+#include "platform/x11/x11_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -34,7 +35,7 @@ class X11System final : public System {
 
 }  // namespace
 
-System& system() {
+System& x11System() {
   static X11System instance;
   return instance;
 }

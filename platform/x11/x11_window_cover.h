@@ -4,7 +4,7 @@
 // any other needs redirection and the app's repaint, which takes the app milliseconds.
 #include <vector>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace qh::platform::x11 {
 

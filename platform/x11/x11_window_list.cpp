@@ -4,6 +4,7 @@
 #include "platform/window_list.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_managed_windows.h"
+#include "platform/x11/x11_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -33,7 +34,7 @@ class X11WindowList final : public WindowList {
 
 }  // namespace
 
-WindowList& windowList() {
+WindowList& x11WindowList() {
   static X11WindowList instance;
   return instance;
 }

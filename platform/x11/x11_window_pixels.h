@@ -9,8 +9,8 @@
 
 #include <optional>
 
-#include "platform/image.h"
-#include "platform/picture_progress.h"
+#include "base/image.h"
+#include "imaging/picture_progress.h"
 
 namespace qh::platform::x11 {
 

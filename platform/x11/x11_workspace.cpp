@@ -9,6 +9,7 @@
 #include "platform/x11/x11_managed_windows.h"
 #include "platform/x11/x11_remote_desktop_apps.h"
 #include "platform/x11/x11_session.h"
+#include "platform/x11/x11_backend.h"
 
 namespace qh::platform {
 namespace {
@@ -76,7 +77,7 @@ class X11Workspace final : public Workspace {
 
 }  // namespace
 
-Workspace& workspace() {
+Workspace& x11Workspace() {
   static X11Workspace instance;
   return instance;
 }

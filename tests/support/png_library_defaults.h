@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/image.h"
+#include "base/image.h"
 
 namespace qh {
 

@@ -7,8 +7,8 @@
 
 #include "tests/x11/x_accessibility_bus.h"
 #include "tests/x11/x_app_log.h"
-#include "tests/x11/x_python_programs.h"
 #include "tests/x11/x_programs.h"
+#include "tests/x11/x_python_programs.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -3,9 +3,9 @@
 // module ends a mode that needs it with a plain message.
 #include <gtest/gtest.h>
 
-#include "tests/x11/x_programs.h"
 #include "tests/x11/x_command_output.h"
 #include "tests/x11/x_loader_trace.h"
+#include "tests/x11/x_programs.h"
 #include "tests/x11/x_tool_devices.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // window's background), so the capture must equal it exactly.
 #include <gtest/gtest.h>
 
-#include "capture/image_scale.h"
+#include "imaging/image_scale.h"
 #include "platform/x11/x11_image_requests.h"
 #include "platform/x11/x11_window_pixels.h"
 #include "tests/png_pixels.h"

@@ -6,8 +6,8 @@
 
 #include "overlay/pointer_glyph.h"
 #include "tests/png_pixels.h"
-#include "tests/x11/x_programs.h"
 #include "tests/x11/x_eventually.h"
+#include "tests/x11/x_programs.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -3,8 +3,8 @@
 // a person's click stops an action, and a covered point is never clicked through.
 #include <gtest/gtest.h>
 
-#include "tests/x11/x_programs.h"
 #include "tests/x11/x_eventually.h"
+#include "tests/x11/x_programs.h"
 
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xfixes.h>

@@ -1,13 +1,8 @@
-# Tests of the X11 build. Unit tests that run on the simulated desktop belong to the sim
-# build; the rest of the unit tests, the backend's own among them, run here too. The
-# end-to-end tests start their own X server and window manager.
-set(x11_unit_test_sources)
-foreach(src IN LISTS unit_test_sources)
-  file(STRINGS ${src} sim_includes REGEX "platform/sim/")
-  if(NOT sim_includes)
-    list(APPEND x11_unit_test_sources ${src})
-  endif()
-endforeach()
+# Tests of the X11 build. Unit tests that run on the simulated desktop (*_sim_test.cpp)
+# belong to the sim build; the rest of the unit tests, the backend's own among them, run
+# here too. The end-to-end tests start their own X server and window manager.
+set(x11_unit_test_sources ${unit_test_sources})
+list(FILTER x11_unit_test_sources EXCLUDE REGEX "_sim_test\\.cpp$")
 add_executable(unit_tests ${x11_unit_test_sources})
 target_link_libraries(unit_tests PRIVATE quillaven qh_test_support GTest::gtest GTest::gtest_main)
 qh_test_program(unit_tests)

@@ -6,8 +6,8 @@
 
 #include "tests/png_pixels.h"
 #include "tests/x11/x_accessibility_bus.h"
-#include "tests/x11/x_python_programs.h"
 #include "tests/x11/x_programs.h"
+#include "tests/x11/x_python_programs.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

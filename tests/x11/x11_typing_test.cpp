@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/x11/keyboard/keyboard_session.h"
+#include "tests/x11/x_eventually.h"
 #include "tests/x11/x_programs.h"
 #include "tests/x11/x_tool_devices.h"
-#include "tests/x11/x_eventually.h"
 
 #include <X11/XKBlib.h>
 #include <signal.h>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/x11/x_login_service.h"
 #include "tests/x11/x_command_output.h"
+#include "tests/x11/x_login_service.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/x11/x_session.h"
 #include "tests/x11/x_eventually.h"
+#include "tests/x11/x_session.h"
 
 #include <X11/Xatom.h>
 #include <fcntl.h>

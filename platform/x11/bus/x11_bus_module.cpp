@@ -2,7 +2,7 @@
 // X11 module through the host it was handed.
 #include "platform/x11/bus/x11_bus_module.h"
 
-#include "platform/x11/x11_bus_code.h"
+#include "platform/x11/bus/x11_bus_code.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_properties.h"
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/x11/x11_bus_services.h"
+#include "platform/x11/bus/x11_bus_services.h"
 #include "platform/x11/x11_managed_windows.h"
 
 namespace qh::platform::x11 {

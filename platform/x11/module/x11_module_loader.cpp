@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/emit.h"
+#include "base/emit.h"
 #include "platform/backend_table.h"
 
 namespace qh::platform {
@@ -48,21 +48,11 @@ const BackendTable& load() {
   return *entry();
 }
 
-const BackendTable& backend() {
+}  // namespace
+
+const BackendTable& backendTable() {
   static const BackendTable& table = load();
   return table;
 }
-
-}  // namespace
-
-Accessibility& accessibility() { return backend().accessibility(); }
-Events& events() { return backend().events(); }
-InputState& inputState() { return backend().inputState(); }
-KeyboardLayout& keyboardLayout() { return backend().keyboardLayout(); }
-OverlayHost& overlayHost() { return backend().overlayHost(); }
-ScreenCapture& screenCapture() { return backend().screenCapture(); }
-System& system() { return backend().system(); }
-WindowList& windowList() { return backend().windowList(); }
-Workspace& workspace() { return backend().workspace(); }
 
 }  // namespace qh::platform

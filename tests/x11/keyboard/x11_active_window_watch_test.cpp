@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "platform/x11/x11_active_window_watch.h"
-#include "tests/x11/x_programs.h"
 #include "tests/x11/x_eventually.h"
+#include "tests/x11/x_programs.h"
 
 namespace qh::test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <X11/XKBlib.h>
 
-#include "platform/modifiers.h"
 #include "keyboard/layout_keys.h"
 #include "platform/keyboard_layout.h"
+#include "platform/modifiers.h"
 
 namespace qh::test {
 namespace {

@@ -1,0 +1,27 @@
+#include "base/arguments.h"
+
+namespace qh {
+namespace {
+std::vector<std::string>& storage() {
+  static std::vector<std::string> args;
+  return args;
+}
+}  // namespace
+
+void setArguments(int argc, char** argv) {
+  storage().assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+const std::vector<std::string>& arguments() { return storage(); }
+
+std::optional<std::string> argument(std::string_view name) {
+  const auto& args = arguments();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != name) continue;
+    if (i + 1 < args.size()) return args[i + 1];
+    return std::nullopt;  // only the first occurrence counts
+  }
+  return std::nullopt;
+}
+
+}  // namespace qh
