@@ -1,6 +1,8 @@
 // Building the key table for one request: 512 translations of the current layout.
-// Goal: at most 1 ms per build. Run: build with -DQUILLAVEN_BENCHMARKS=ON (e.g. in
-// build-bench), then build-bench/bench/layout_keys_bench; on X11, bench/x11_keyboard.sh.
+// Goal: at most 1 ms per build. Run:
+//   bash scripts/build.sh build-bench -DQUILLAVEN_BENCHMARKS=ON -- layout_keys_bench
+//   build-bench/bench/layout_keys_bench
+// on X11, bash bench/x11_keyboard.sh.
 #include <benchmark/benchmark.h>
 
 #include "keyboard/layout_keys.h"

@@ -1,6 +1,6 @@
 // The overlay's costs: from a position line's line feed to the panel call on the main
 // thread, and one redraw of the glyph (with and without the simulated desktop's snapshot).
-//   cmake -S . -B build-bench -DQUILLAVEN_BENCHMARKS=ON && cmake --build build-bench --target overlay_bench
+//   bash scripts/build.sh build-bench -DQUILLAVEN_BENCHMARKS=ON -- overlay_bench
 //   build-bench/bench/overlay_bench
 #include <benchmark/benchmark.h>
 #include <unistd.h>

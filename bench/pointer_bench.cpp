@@ -1,7 +1,8 @@
 // The pointer tool's costs: the wall time of whole actions (one process each, on the
 // built-in desktop) against the waits the action must make, and one guard check in
-// process. Run: build with -DQUILLAVEN_BENCHMARKS=ON (e.g. in build-bench), then
-// build-bench/bench/pointer_bench.
+// process. Run:
+//   bash scripts/build.sh build-bench -DQUILLAVEN_BENCHMARKS=ON -- pointer_bench
+//   build-bench/bench/pointer_bench
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

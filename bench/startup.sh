@@ -4,24 +4,22 @@
 # each command's peak memory (/usr/bin/time -v) and, when valgrind is installed, its
 # instruction count (callgrind). A second baseline links the C++ runtime statically, as the
 # tool does, to show the tool's own share:
-#   bench/startup.sh [runs]
+#   bash bench/startup.sh [runs]
+#   QUILLAVEN_PLATFORM=x11 bash bench/startup.sh [runs]   # the X11 build
+# Builds the tool, startup_runner and both hello worlds in BUILD_DIR (default build-bench,
+# or build-bench-x11 for QUILLAVEN_PLATFORM=x11; bench/bench_build.sh). The commands read
+# the built-in desktop (simulated build) or the X server DISPLAY names, if any (X11), and
+# two request files the script writes in a temporary directory, removed on exit; nothing
+# else is written outside BUILD_DIR.
 # The light modes (status, point, launcher) should stay within 1.3 times the baseline.
 # Not part of CI: timings depend on the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+# shellcheck source=bench/bench_build.sh
+source "$root/bench/bench_build.sh"
 runs=${1:-300}
-# QUILLAVEN_PLATFORM=x11 bench/startup.sh measures the X11 build (in build-bench-x11).
-platform=${QUILLAVEN_PLATFORM:-sim}
-bench=build-bench
-[ "$platform" = sim ] || bench=build-bench-$platform
 
-cmake -S . -B "$bench" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLAVEN_WERROR=ON \
-  -DQUILLAVEN_BENCHMARKS=ON -DBUILD_TESTING=OFF -DQUILLAVEN_PLATFORM="$platform" >/dev/null
-cmake --build "$bench" -j2 --target quillaven-helper startup_runner hello_world \
-  hello_world_static_runtime >/dev/null
-
-helper=$root/$bench/quillaven-helper
+bench_build "${QUILLAVEN_PLATFORM:-sim}" quillaven-helper startup_runner hello_world hello_world_static_runtime
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 echo '{"x":300,"y":200}' > "$dir/point.json"
@@ -29,8 +27,8 @@ echo '{"display":{"x":0,"y":0,"width":1512,"height":982},"bundleId":"com.example
   > "$dir/capture.json"
 
 commands=(
-  "hello world=-:$bench/bench/hello_world"
-  "hello world, static C++ runtime=-:$bench/bench/hello_world_static_runtime"
+  "hello world=-:$build/bench/hello_world"
+  "hello world, static C++ runtime=-:$build/bench/hello_world_static_runtime"
   "--computer-status=-:$helper --computer-status"
   "--computer-point=$dir/point.json:$helper --computer-point"
   "--run-disclaimed /bin/true=-:$helper --run-disclaimed /bin/true"
@@ -38,7 +36,7 @@ commands=(
   "--computer-capture=$dir/capture.json:$helper --computer-capture"
 )
 echo "== $runs runs of each, round-robin"
-"$bench"/bench/startup_runner "$runs" "${commands[@]}"
+"$build/bench/startup_runner" "$runs" "${commands[@]}"
 
 # Instructions are counted, not timed: the same figure on a quiet or a busy machine.
 echo "== peak memory (/usr/bin/time -v) and instructions (valgrind --tool=callgrind)"

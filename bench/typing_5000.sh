@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Types 5000 characters into the simulated desktop's front app and reports the time taken
 # against the 25 s of pauses the strokes must take (5 ms each). Goal: at most 1.05 × 25 s.
-# Slow by design (about half a minute); run by hand: bash bench/typing_5000.sh [build dir]
+# Slow by design (about half a minute); run by hand:
+#   bash bench/typing_5000.sh
+# Builds the tool in BUILD_DIR (default build-bench; bench/bench_build.sh). Reads
+# docs/default-desktop.json, the built-in desktop, and writes a copy of it with a journal
+# (which counts the strokes) in a temporary directory, removed on exit.
+# Not part of CI: timings depend on the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-helper=${1:-$root/build}/quillaven-helper
+# shellcheck source=bench/bench_build.sh
+source "$root/bench/bench_build.sh"
+bench_build sim quillaven-helper
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

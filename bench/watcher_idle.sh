@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# CPU used by an idle watcher on the simulated desktop: bench/watcher_idle.sh [seconds]
-# (default 30), the tool from build/ or HELPER=path. Reads the process's own CPU time (ns,
-# /proc/<pid>/schedstat) and its peak RSS (VmHWM) after it has run that long.
+# CPU used by an idle watcher on the simulated desktop (the built-in desktop), its standard
+# input held open:
+#   bash bench/watcher_idle.sh [seconds]        # default 30
+# Builds the tool in BUILD_DIR (default build-bench; bench/bench_build.sh). Reads the
+# process's own CPU time (ns, /proc/<pid>/schedstat) and its peak RSS (VmHWM) after it has
+# run that long. Its lock file, output and input pipe are in a temporary directory, removed
+# on exit.
+# Not part of CI: timings depend on the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-helper=${HELPER:-$root/build/quillaven-helper}
+# shellcheck source=bench/bench_build.sh
+source "$root/bench/bench_build.sh"
 seconds=${1:-30}
+bench_build sim quillaven-helper
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Accessibility on X11 against GTK dialogs (zenity), in a private X session with its own
 # session bus and accessibility bus: the cost of each accessibility call through the
-# platform seam (bench/x11_accessibility_bench.cpp, when built in build-x11-bench with
-# -DQUILLAVEN_PLATFORM=x11 -DQUILLAVEN_BENCHMARKS=ON, or named by CALLS=path), then the
-# whole tools' wall times (the tool from build-x11, or HELPER=path): the app at a point on a
-# button, the capture's window choice, text put into an entry behind another window, and a
-# button pressed (a fresh dialog for each press, since the press closes it).
-# bench/x11_accessibility.sh [runs]. Prints medians in ms.
+# platform seam (bench/x11_accessibility_bench.cpp, REPETITIONS runs, default 10), then the
+# whole tools' wall times: the app at a point on a button, the capture's window choice,
+# text put into an entry behind another window, and a button pressed (a fresh dialog for
+# each press, since the press closes it). Prints medians in ms.
+#   bash bench/x11_accessibility.sh [runs]      # default 20
+# Builds the tool and x11_accessibility_bench in BUILD_DIR (default build-bench-x11;
+# bench/bench_build.sh); the session, the timings and the answers are in a temporary
+# directory, removed on exit (bench/x11_accessibility_session.sh).
+# Not part of CI: timings depend on the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-20}

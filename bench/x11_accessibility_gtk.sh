@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Accessibility on X11 against the tests' GTK programs (tests/x11/fixtures), in a private X
-# session with its own session bus and accessibility bus: the cost of each accessibility
-# call through the platform seam against a GTK 4 window (bench/x11_accessibility_bench.cpp,
-# when built in build-x11-bench with -DQUILLAVEN_PLATFORM=x11 -DQUILLAVEN_BENCHMARKS=ON, or
-# named by CALLS=path), then the whole tools' wall times (the tool from build-x11, or
-# HELPER=path): the capture's choice among a GTK 3 app's main window and dialog, and the
-# app at a point, background text and a press (a fresh app for each press, since the press
-# ends it) on the GTK 4 window.
-# bench/x11_accessibility_gtk.sh [runs] (default 20; PRESSES=n presses, default 5). Prints
-# medians in ms.
+# Accessibility on X11 against the tests' GTK programs (tests/x11/fixtures, read), in a
+# private X session with its own session bus and accessibility bus: the cost of each
+# accessibility call through the platform seam against a GTK 4 window
+# (bench/x11_accessibility_bench.cpp, REPETITIONS runs, default 10), then the whole tools'
+# wall times: the capture's choice among a GTK 3 app's main window and dialog, and the app
+# at a point, background text and a press (a fresh app for each press, since the press
+# ends it) on the GTK 4 window. Prints medians in ms.
+#   bash bench/x11_accessibility_gtk.sh [runs]  # default 20; PRESSES=n presses, default 5
+# Builds the tool and x11_accessibility_bench in BUILD_DIR (default build-bench-x11;
+# bench/bench_build.sh); the session, the timings and the answers are in a temporary
+# directory, removed on exit (bench/x11_accessibility_session.sh).
+# Not part of CI: timings depend on the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 fixtures=$root/tests/x11/fixtures

@@ -1,10 +1,15 @@
-# Shared by the accessibility benchmarks (sourced, not run): a private X session with its own
-# session bus and accessibility bus, cleaned up on exit, and the timing helpers.
-# Expects `root` and `runs` set; sets `helper`, `calls`, `dir`, `pids` and `a11y`.
+# Shared by the accessibility benchmarks (sourced, not run): builds the tool and the
+# per-call benchmark (bench/x11_accessibility_bench.cpp) in BUILD_DIR (default
+# build-bench-x11; bench/bench_build.sh), then starts a private X session with its own
+# session bus and accessibility bus, cleaned up on exit, and defines the timing helpers.
+# Writes only in BUILD_DIR and a temporary directory `dir`, removed on exit.
+# Expects `root` and `runs` set; sets `build`, `helper`, `calls`, `dir`, `pids` and `a11y`.
+# shellcheck source=bench/bench_build.sh
+source "$root/bench/bench_build.sh"
 # shellcheck source=scripts/x11-session.sh
 source "$root/scripts/x11-session.sh"
-helper=${HELPER:-$root/build-x11/quillaven-helper}
-calls=${CALLS:-$root/build-x11-bench/bench/x11_accessibility_bench}
+bench_build x11 quillaven-helper x11_accessibility_bench
+calls=$build/bench/x11_accessibility_bench
 dir=$(mktemp -d)
 pids=()
 bus_pid=
@@ -42,7 +47,6 @@ timed() {
 report() { echo "  $1: median $(median < "$2") ms (${3:-$runs} runs); last answer $(cut -c1-160 "$dir/line")"; }
 # The seam's per-call benchmark against PID, the point X,Y and the entry's process ENTRY_PID.
 call_costs() {
-  [ -x "$calls" ] || return 0
   echo "Accessibility calls${5:-} (median of ${REPETITIONS:-10}):"
   QH_BENCH_PID=$1 QH_BENCH_X=$2 QH_BENCH_Y=$3 QH_BENCH_ENTRY_PID=$4 "$calls" \
     --benchmark_repetitions="${REPETITIONS:-10}" --benchmark_report_aggregates_only=true 2>/dev/null |

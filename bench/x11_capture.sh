@@ -2,16 +2,24 @@
 # Whole-process capture of a 1456 × 819 window on X11 (an xterm, then a GTK window from
 # zenity), each side by side in one run with scrot saving the same area: first the window
 # alone in front, then covered by another window (the tool captures in the background and
-# waits for the app's repaint; scrot gets the cover). bench/x11_capture.sh [runs]
+# waits for the app's repaint; scrot gets the cover), in a private Xvfb with openbox.
 # Prints the median wall time, CPU time (user + system) and minor page faults of each.
+#   bash bench/x11_capture.sh [runs]            # default 20
 # A before and after, alternating run by run with the others so that the machine's load
-# falls on all alike: COMPARE_HELPER=/path/to/other/quillaven-helper (its module beside it).
+# falls on all alike, against another build (e.g. of another checkout):
+#   COMPARE_BUILD_DIR=/path/to/other/build-bench-x11 bash bench/x11_capture.sh
+# Builds the tool in BUILD_DIR (default build-bench-x11; bench/bench_build.sh). The
+# session, scrot's pictures and the timings are in a temporary directory, removed on exit.
+# Not part of CI: timings depend on the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/bench_build.sh
+source "$root/bench/bench_build.sh"
 # shellcheck source=scripts/x11-session.sh
 source "$root/scripts/x11-session.sh"
-helper=${HELPER:-$root/build-x11/quillaven-helper}
 runs=${1:-20}
+bench_build x11 quillaven-helper
+bench_compare_build
 dir=$(mktemp -d)
 pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$dir"; }
@@ -59,13 +67,13 @@ side_by_side() {
   echo "$class ${WIDTH}x${HEIGHT} at ${X},${Y}, background $background, load average $(cut -d' ' -f1 /proc/loadavg)"
   local request="{\"display\":{\"x\":0,\"y\":0,\"width\":1600,\"height\":1000},\"bundleId\":\"$class\",\"maxEdge\":1456,\"background\":$background}"
   local helpers=("$helper")
-  [ -n "${COMPARE_HELPER:-}" ] && helpers+=("$COMPARE_HELPER")
+  [ -n "$compare_helper" ] && helpers+=("$compare_helper")
   for tool in "${helpers[@]}"; do
     echo "$request" | "$tool" --computer-capture | grep -q '"ok":true' || { echo "  $tool: capture failed"; return 1; }
   done
   INPUT="$request" measure "${helpers[@]/%/ --computer-capture}" "scrot -o -a $X,$Y,$WIDTH,$HEIGHT $dir/scrot.png"
   report "quillaven-helper --computer-capture" "$dir/measured.0"
-  [ -n "${COMPARE_HELPER:-}" ] && report "the other build ($COMPARE_HELPER)" "$dir/measured.1"
+  [ -n "$compare_helper" ] && report "the other build ($compare_helper)" "$dir/measured.1"
   report "scrot -a (same area)" "$dir/measured.${#helpers[@]}"
 }
 

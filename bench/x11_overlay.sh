@@ -3,15 +3,20 @@
 # moving, raising and, when due, redrawing its window) and the X server (carrying it out),
 # in CPU time per update over a stream of lines, each written on its own as the host does.
 # Lines go at a steady rate (default 200 a second, a busy pointer tool's pace) and at full
-# speed. bench/x11_overlay.sh [updates, default 4000] [rate]; the tool from build-x11 or
-# HELPER=path.
+# speed. In a private Xvfb with openbox and an xterm below the overlay:
+#   bash bench/x11_overlay.sh [updates] [rate]  # defaults 4000 and 200 a second
+# Builds the tool in BUILD_DIR (default build-bench-x11; bench/bench_build.sh). Reads the
+# CPU times from /proc; the session's files are in a temporary directory, removed on exit.
+# Not part of CI: timings depend on the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/bench_build.sh
+source "$root/bench/bench_build.sh"
 # shellcheck source=scripts/x11-session.sh
 source "$root/scripts/x11-session.sh"
-helper=${HELPER:-$root/build-x11/quillaven-helper}
 updates=${1:-4000}
 rate=${2:-200}
+bench_build x11 quillaven-helper
 dir=$(mktemp -d)
 pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$dir"; }

@@ -4,14 +4,22 @@
 # characters against the 25 s of pauses their strokes must take (goal: at most 1.05 times),
 # then 1000 characters of Russian and Japanese prose, each with the CPU time openbox spends
 # meanwhile on the keymap changes that carry such characters. Checks the typed bytes.
-# Slow by design (about a minute); run by hand: bash bench/x11_typing.sh [build dir]
+# Slow by design (about a minute); run by hand:
+#   bash bench/x11_typing.sh
+# Builds the tool in BUILD_DIR (default build-bench-x11; bench/bench_build.sh). The typed
+# and the expected text and the session's files are in a temporary directory, removed on
+# exit; openbox's CPU is read from /proc.
+# Not part of CI: timings depend on the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-helper=${1:-$root/build-x11}/quillaven-helper
+# shellcheck source=bench/bench_build.sh
+source "$root/bench/bench_build.sh"
+# shellcheck source=scripts/x11-session.sh
+source "$root/scripts/x11-session.sh"
+bench_build x11 quillaven-helper
 dir=$(mktemp -d)
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$dir"' EXIT
-source "$root/scripts/x11-session.sh"
 start_x_session "$dir" 1280x800
 openbox_pid=${pids[1]}
 

@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # CPU used by an idle X11 watcher whose session is known to a stand-in logind on a private
-# system bus: bench/x11_watcher_idle.sh [seconds]. One tap first, so that the system-bus
+# system bus, in a private Xvfb with openbox. One tap first, so that the system-bus
 # connection is open and the session found; then the watcher's CPU time (ns,
-# /proc/<pid>/schedstat) over the idle period that follows.
+# /proc/<pid>/schedstat) over the idle period that follows:
+#   bash bench/x11_watcher_idle.sh [seconds]    # default 60
+# Builds the tool in BUILD_DIR (default build-bench-x11; bench/bench_build.sh). The
+# watcher's lock file, output and input pipe and the session's files are in a temporary
+# directory, removed on exit.
+# Not part of CI: timings depend on the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-helper=${HELPER:-$root/build-x11/quillaven-helper}
+# shellcheck source=bench/bench_build.sh
+source "$root/bench/bench_build.sh"
+# shellcheck source=scripts/x11-session.sh
+source "$root/scripts/x11-session.sh"
 seconds=${1:-60}
+bench_build x11 quillaven-helper
 dir=$(mktemp -d)
 pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$dir"; }
 trap cleanup EXIT
-# shellcheck source=../scripts/x11-session.sh
-source "$root/scripts/x11-session.sh"
 start_x_session "$dir" 1280x800
 
 read -r address bus_pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -sd ' ')
