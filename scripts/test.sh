@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: first a plain build, then the
+# Installs what is missing, checks that includes point down the layers, builds, and runs
+# every test: first a plain build, then the
 # whole suite again built with AddressSanitizer and UndefinedBehaviorSanitizer, then the
 # X11 flavour (scripts/ci-x11.sh), ThreadSanitizer (scripts/ci-tsan.sh) and the fuzzers
 # (scripts/ci-fuzz.sh). One step at a time: many tests wait on timed input, and a compile
@@ -20,6 +21,7 @@ summary() {
 trap summary EXIT
 
 step "set-up" bash scripts/setup-debian.sh test
+step "layers" bash scripts/check-layers.sh
 
 step "build" bash scripts/build.sh build
 step "tests" bash -c 'cd build && ctest --output-on-failure --timeout 300'

@@ -52,10 +52,11 @@ target_sources(quillaven-helper PRIVATE ${PROJECT_SOURCE_DIR}/platform/x11/modul
 set(x11_module_imports ${CMAKE_BINARY_DIR}/x11_module_imports.list)
 add_custom_command(OUTPUT ${x11_module_imports}
   COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DOUTPUT=${x11_module_imports}
-          "-DMODULES=$<TARGET_FILE:quillaven-helper-x11>$<SEMICOLON>$<TARGET_FILE:quillaven-helper-x11-bus>"
+          -DMODULE=$<TARGET_FILE:quillaven-helper-x11> -DBUS_MODULE=$<TARGET_FILE:quillaven-helper-x11-bus>
           -P ${PROJECT_SOURCE_DIR}/platform/x11/module/x11_module_imports.cmake
   DEPENDS quillaven-helper-x11 quillaven-helper-x11-bus
-          ${PROJECT_SOURCE_DIR}/platform/x11/module/x11_module_imports.cmake)
+          ${PROJECT_SOURCE_DIR}/platform/x11/module/x11_module_imports.cmake
+  VERBATIM)
 add_custom_target(x11_module_imports DEPENDS ${x11_module_imports})
 add_dependencies(quillaven-helper x11_module_imports)
 set_property(TARGET quillaven-helper APPEND PROPERTY LINK_DEPENDS ${x11_module_imports})

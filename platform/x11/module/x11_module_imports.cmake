@@ -1,7 +1,7 @@
 # Writes the linker's dynamic list of what the X11 modules import: every name they leave
-# undefined. Run as cmake -DNM=… -DMODULES=a.so;b.so -DOUTPUT=… -P x11_module_imports.cmake
+# undefined. Run as cmake -DNM=… -DMODULE=… -DBUS_MODULE=… -DOUTPUT=… -P x11_module_imports.cmake
 set(names)
-foreach(module IN LISTS MODULES)
+foreach(module ${MODULE} ${BUS_MODULE})
   execute_process(COMMAND ${NM} -D --undefined-only --format=posix ${module}
                   OUTPUT_VARIABLE listed COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX MATCHALL "[^\n]+" lines "${listed}")
