@@ -8,7 +8,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash scripts/setup-debian.sh demo
-bash scripts/build.sh build-demo -DBUILD_TESTING=OFF >/dev/null
+# Without debugging information: the demonstration needs none, and builds in less time.
+bash scripts/build.sh build-demo -DBUILD_TESTING=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" >/dev/null
 helper=$root/build-demo/quillaven-helper
 out=$root/demo-output
 rm -rf "$out"

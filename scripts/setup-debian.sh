@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what quillaven-helper needs on Debian 12, as root: scripts/setup-debian.sh [demo|test|all]
+# Installs what quillaven-helper needs on Debian 12, as root:
+# scripts/setup-debian.sh [demo|build|test|all]
 #   demo  what building the simulated-desktop flavour and running scripts/demo.sh need;
-#   test  that, and what every test of scripts/test.sh needs: GoogleTest, the X11 flavour
-#         and the X server and programs its tests run, clang for the fuzzers;
+#   build that, and what building and running the simulated desktop's tests need
+#         (GoogleTest, the compiler cache);
+#   test  that, and what every other test of scripts/test.sh needs: the X11 flavour and the
+#         X server and programs its tests run, clang for the fuzzers;
 #   all   (the default) that, and the benchmarks' tools.
 # Only missing packages are installed, so running it again is quick.
 set -euo pipefail
@@ -20,10 +23,13 @@ demo_packages=(
   python3
 )
 
-test_packages=(
+build_packages=(
   libgtest-dev libgmock-dev googletest
   # The compiler cache: the test builds share much of their code (scripts/build.sh).
   ccache
+)
+
+test_packages=(
   # The X11 backend, and the X server, window manager and programs its tests run.
   libx11-dev libxi-dev libxcomposite-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev libxss-dev
   # Batched X requests: Xlib's connection through xcb; a window's process by the X-Resource
@@ -58,9 +64,10 @@ bench_packages=(
 
 case $set_name in
   demo) packages=("${demo_packages[@]}") ;;
-  test) packages=("${demo_packages[@]}" "${test_packages[@]}") ;;
-  all) packages=("${demo_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
-  *) echo "usage: $0 [demo|test|all]" >&2; exit 64 ;;
+  build) packages=("${demo_packages[@]}" "${build_packages[@]}") ;;
+  test) packages=("${demo_packages[@]}" "${build_packages[@]}" "${test_packages[@]}") ;;
+  all) packages=("${demo_packages[@]}" "${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+  *) echo "usage: $0 [demo|build|test|all]" >&2; exit 64 ;;
 esac
 
 missing=()

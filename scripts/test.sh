@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that includes point down the layers, builds, and runs
-# every test: first a plain build, then the
-# whole suite again built with AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# X11 flavour (scripts/ci-x11.sh), ThreadSanitizer (scripts/ci-tsan.sh) and the fuzzers
-# (scripts/ci-fuzz.sh). One step at a time: many tests wait on timed input, and a compile
-# beside them would make them flaky. Ends with the seconds each step took.
+# Installs what is missing, checks that includes point down the layers, then builds and
+# tests each flavour once: the plain build (the tool and its end-to-end tests), the build
+# with AddressSanitizer and UndefinedBehaviorSanitizer (the unit tests and the end-to-end
+# tests again, on the sanitized tool), the X11 flavour (scripts/ci-x11.sh), ThreadSanitizer
+# (scripts/ci-tsan.sh) and the fuzzers (scripts/ci-fuzz.sh). The builds share what they
+# compile alike through ccache. One step at a time: many tests wait on timed input, and a
+# compile beside them would make them flaky. Ends with the seconds each step took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,10 +21,23 @@ summary() {
 }
 trap summary EXIT
 
-step "set-up" bash scripts/setup-debian.sh test
+step "set-up for the first builds" bash scripts/setup-debian.sh build
 step "layers" bash scripts/check-layers.sh
 
-step "build" bash scripts/build.sh build
+# The packages only the later steps need (the X11 flavour and its programs, clang) are
+# installed while the first build compiles; the tests start once they are in.
+rest_of_setup=$(mktemp)
+bash scripts/setup-debian.sh test > "$rest_of_setup" 2>&1 &
+rest_of_setup_job=$!
+finish_setup() {
+  local status=0
+  wait "$rest_of_setup_job" || status=$?
+  cat "$rest_of_setup"
+  rm -f "$rest_of_setup"
+  return "$status"
+}
+step "build" bash scripts/build.sh build -DQUILLAVEN_UNIT_TESTS=OFF
+step "set-up for the rest (waiting)" finish_setup
 step "tests" bash -c 'cd build && ctest --output-on-failure --timeout 300'
 
 step "build with AddressSanitizer and UndefinedBehaviorSanitizer" \

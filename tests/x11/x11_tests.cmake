@@ -1,8 +1,8 @@
-# Tests of the X11 build. Unit tests that run on the simulated desktop (*_sim_test.cpp)
-# belong to the sim build; the rest of the unit tests, the backend's own among them, run
-# here too. The end-to-end tests start their own X server and window manager.
+# Tests of the X11 build: the backend's own unit tests (the other unit tests test code that
+# is the same in every build, and run in the simulated desktop's builds), and end-to-end
+# tests that start their own X server and window manager.
 set(x11_unit_test_sources ${unit_test_sources})
-list(FILTER x11_unit_test_sources EXCLUDE REGEX "_sim_test\\.cpp$")
+list(FILTER x11_unit_test_sources INCLUDE REGEX "/platform/x11/")
 add_executable(unit_tests ${x11_unit_test_sources})
 target_link_libraries(unit_tests PRIVATE quillaven qh_test_support GTest::gtest GTest::gtest_main)
 qh_test_program(unit_tests)
