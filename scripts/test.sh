@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that includes point down the layers, then builds and
-# tests each flavour once: the plain build (the tool and its end-to-end tests), the build
+# tests each flavour once: the plain build (the tool and its end-to-end tests, then its
+# Debian package installed, run and removed by scripts/ci-package.sh), the build
 # with AddressSanitizer and UndefinedBehaviorSanitizer (the unit tests and the end-to-end
 # tests again, on the sanitized tool), the X11 flavour (scripts/ci-x11.sh), ThreadSanitizer
 # (scripts/ci-tsan.sh) and the fuzzers (scripts/ci-fuzz.sh). The builds share what they
@@ -39,6 +40,7 @@ finish_setup() {
 step "build" bash scripts/build.sh build -DQUILLAVEN_UNIT_TESTS=OFF
 step "set-up for the rest (waiting)" finish_setup
 step "tests" bash -c 'cd build && ctest --output-on-failure --timeout 300'
+step "package" bash scripts/ci-package.sh build sim
 
 step "build with AddressSanitizer and UndefinedBehaviorSanitizer" \
   bash scripts/build.sh build-asan -DQUILLAVEN_SANITIZE=address,undefined

@@ -62,8 +62,7 @@ add_dependencies(quillaven-helper x11_module_imports)
 set_property(TARGET quillaven-helper APPEND PROPERTY LINK_DEPENDS ${x11_module_imports})
 target_link_options(quillaven-helper PRIVATE -Wl,--as-needed "LINKER:--dynamic-list=${x11_module_imports}")
 add_dependencies(quillaven-helper quillaven-helper-x11)
-install(TARGETS quillaven-helper RUNTIME DESTINATION bin)
-install(TARGETS quillaven-helper-x11 LIBRARY DESTINATION bin)
+install(TARGETS quillaven-helper-x11 LIBRARY DESTINATION ${QUILLAVEN_MODULE_DIR})
 
 # The bus module: built as the first, and like it taking the tool's own code from the
 # executable; the few functions of the X11 module it calls it is handed as it loads.
@@ -77,4 +76,4 @@ target_link_options(quillaven-helper-x11-bus PRIVATE -Wl,-Bsymbolic -Wl,--exclud
 qh_link_runtime_statically(quillaven-helper-x11-bus)
 target_link_libraries(quillaven-helper-x11 PRIVATE ${CMAKE_DL_LIBS})
 add_dependencies(quillaven-helper quillaven-helper-x11-bus)
-install(TARGETS quillaven-helper-x11-bus LIBRARY DESTINATION bin)
+install(TARGETS quillaven-helper-x11-bus LIBRARY DESTINATION ${QUILLAVEN_MODULE_DIR})

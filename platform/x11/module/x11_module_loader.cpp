@@ -1,6 +1,6 @@
 // The platform seam of the X11 executable: the backend (and with it Xlib, its extensions,
-// libxkbcommon, libatspi, GLib and libdbus) lives in a module beside the executable and is
-// loaded on the first call of an accessor. Modes that never ask the platform anything (the
+// libxkbcommon, libatspi, GLib and libdbus) lives in a module of its own, loaded on the
+// first call of an accessor. Modes that never ask the platform anything (the
 // launcher, the self-test) so start without mapping a single X library.
 #include <dlfcn.h>
 #include <unistd.h>
@@ -19,14 +19,22 @@ constexpr const char* MODULE_NAME = "quillaven-helper-x11.so";
 // The status of a process whose own parts are missing or broken (EX_SOFTWARE).
 constexpr int MODULE_MISSING_STATUS = 70;
 
-// The module sits in the executable's own directory, wherever that was installed.
-std::string modulePath() {
+// The executable's own directory, or nothing when the system cannot say.
+std::string executableDirectory() {
   char self[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string path = length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string();
-  const auto slash = path.rfind('/');
-  path = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-  return path + "/" + MODULE_NAME;
+  if (length <= 0) return {};
+  const std::string path(self, static_cast<std::size_t>(length));
+  return path.substr(0, path.rfind('/'));
+}
+
+// Found from the executable's own location only, never from the current directory or the
+// environment: installed, the modules are in <prefix>/lib/quillaven-helper/ beside
+// <prefix>/bin/; in a build directory, beside the executable.
+std::string modulePath(const std::string& directory) {
+  const std::string installed = directory + "/../lib/quillaven-helper/" + MODULE_NAME;
+  if (access(installed.c_str(), F_OK) == 0) return installed;
+  return directory + "/" + MODULE_NAME;
 }
 
 [[noreturn]] void moduleFailed(const std::string& path, const char* why) {
@@ -35,7 +43,9 @@ std::string modulePath() {
 }
 
 const BackendTable& load() {
-  const auto path = modulePath();
+  const auto directory = executableDirectory();
+  if (directory.empty()) moduleFailed(MODULE_NAME, "the executable's own path cannot be read");
+  const auto path = modulePath(directory);
   // Functions are bound on their first call, as they were when the executable linked the
   // libraries itself: binding all of them now (RTLD_NOW) cost a status request 1.4 million
   // instructions more than before the split. The tests load it with LD_BIND_NOW=1 as well,
