@@ -26,13 +26,13 @@ check_tool() {
   grep -q '"ok":true' "$work/answer.json" || fail "$helper did not answer: $(head -c 300 "$work/answer.json")"
 }
 
-(cd "$dir" && cpack -G DEB > "$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack failed"; }
+(cd "$dir" && cpack -G DEB > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
 deb=$(ls "$dir"/quillaven-helper*.deb)
 name=$(dpkg-deb -f "$deb" Package)
 echo "$(basename "$deb"): Depends: $(dpkg-deb -f "$deb" Depends)"
 
 export DEBIAN_FRONTEND=noninteractive
-apt-get -o DPkg::Lock::Timeout=300 install -y -qq "$deb" > "$work/apt.log" || { cat "$work/apt.log"; fail "apt could not install $deb"; }
+apt-get -o DPkg::Lock::Timeout=300 install -y -qq "$deb" > "$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt could not install $deb"; }
 dpkg -L "$name" > "$work/files"
 [ -f /usr/share/man/man1/quillaven-helper.1.gz ] || fail "no man page installed"
 [ -f /usr/share/doc/quillaven-helper/README.md ] || fail "no documentation installed"

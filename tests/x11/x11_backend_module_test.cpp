@@ -1,4 +1,4 @@
-// The X11 executable keeps its backend in a module beside it, loaded when a mode first asks
+// The X11 executable keeps its backend in a module of its own, loaded when a mode first asks
 // the platform something: modes that never do start without any X library, and a missing
 // module ends a mode that needs it with a plain message.
 #include <gtest/gtest.h>
@@ -71,6 +71,34 @@ TEST(X11BackendModule, AModeThatNeedsTheMissingModuleSaysSo) {
               std::string::npos)
         << mode << ": " << result.err;
   }
+}
+
+// Installed, the modules sit in <prefix>/lib/quillaven-helper/; they are found from the
+// executable's own location, never from the current directory or the library path.
+TEST(X11BackendModule, ModulesAreFoundFromTheExecutablesPrefixOnly) {
+  XSession session;
+  const std::filesystem::path built = std::filesystem::path(QH_BINARY).parent_path();
+  const char* modules[] = {"quillaven-helper-x11.so", "quillaven-helper-x11-bus.so"};
+  Sandbox prefix;
+  std::filesystem::create_directories(prefix.path("bin"));
+  std::filesystem::create_directories(prefix.path("lib/quillaven-helper"));
+  std::filesystem::copy_file(QH_BINARY, prefix.path("bin/quillaven-helper"));
+  for (const char* module : modules) {
+    std::filesystem::copy_file(built / module, prefix.path("lib/quillaven-helper/") + module);
+  }
+  const auto installed = run(Options{.args = {"--computer-status"}, .env = {session.displayEnv()},
+                                     .program = prefix.path("bin/quillaven-helper")});
+  EXPECT_EQ(installed.status, 0) << installed.err;
+  EXPECT_EQ(lastLine(installed)["ok"], true) << installed.err;
+
+  LoneExecutable lone;
+  Sandbox elsewhere;
+  for (const char* module : modules) std::filesystem::copy_file(built / module, elsewhere.path(module));
+  const auto astray = run(Options{
+      .args = {"-c", "cd '" + elsewhere.path(".") + "' && exec '" + lone.path + "' --computer-status"},
+      .env = {session.displayEnv(), "LD_LIBRARY_PATH=" + elsewhere.path(".")},
+      .program = "/bin/sh"});
+  EXPECT_EQ(astray.status, 70) << astray.err;
 }
 
 // LD_BIND_NOW binds every name the module uses as it loads (the tool binds them on first
