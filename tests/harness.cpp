@@ -52,6 +52,11 @@ std::vector<std::string> environmentFor(const Options& options) {
 
 std::string binary() { return QH_BINARY; }
 
+#ifndef QH_INTERPOSABLE_BINARY
+#define QH_INTERPOSABLE_BINARY QH_BINARY
+#endif
+std::string interposableBinary() { return QH_INTERPOSABLE_BINARY; }
+
 std::vector<json> parseLines(const std::string& text) {
   std::vector<json> lines;
   std::istringstream stream(text);

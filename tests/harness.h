@@ -101,5 +101,8 @@ class Process {
 
 std::vector<json> parseLines(const std::string& text);
 std::string binary();
+// The built executable in a form a preloaded library can reach: the tests that stand in for a
+// system function by preloading run it (the tool itself may be a static executable).
+std::string interposableBinary();
 
 }  // namespace qh::test

@@ -113,7 +113,8 @@ TEST(Launcher, ExitStatusWhenTheHostIgnoresSigchld) {
 TEST(Launcher, AFailedWaitIsReportedNotTakenForSuccess) {
   const auto result = run({.args = {"--run-disclaimed", QH_PRINT_ARGS},
                            .env = {std::string("LD_PRELOAD=") + QH_WAIT_FAILS,
-                                   "ASAN_OPTIONS=verify_asan_link_order=0"}});
+                                   "ASAN_OPTIONS=verify_asan_link_order=0"},
+                           .program = interposableBinary()});
   EXPECT_EQ(result.status, 71);
   EXPECT_EQ(result.err, std::string("Could not wait for ") + QH_PRINT_ARGS + ": " + std::strerror(ECHILD) + "\n");
 }
@@ -204,7 +205,8 @@ TEST(Launcher, DisclaimsWhereTheSystemOffersIt) {
   const auto result = run({.args = {"--run-disclaimed", "/bin/sh", "-c", "exit 5"},
                            .env = {std::string("LD_PRELOAD=") + QH_DISCLAIM_PROBE, "QH_DISCLAIM_LOG=" + log,
                                    // a sanitiser runtime insists on coming first; the probe is harmless
-                                   "ASAN_OPTIONS=verify_asan_link_order=0"}});
+                                   "ASAN_OPTIONS=verify_asan_link_order=0"},
+                           .program = interposableBinary()});
   EXPECT_EQ(result.status, 5);
   // Called once, by the launcher (the child shell has no reason to), with live attributes.
   EXPECT_EQ(box.readFile(log).value_or(""), "attributes=initialised flags=0 disclaim=1\n");

@@ -85,6 +85,7 @@ Outcome runScenario(const Scenario& s, bool trickle, const std::string& signalLo
   if (!signalLog.empty()) {
     options.env = {std::string("LD_PRELOAD=") + QH_SIGNAL_STORM, "QH_SIGNAL_LOG=" + signalLog,
                    "ASAN_OPTIONS=verify_asan_link_order=0"};
+    options.program = interposableBinary();
   }
   Process process(options);
   if (trickle) {
