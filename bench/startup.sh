@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# Start-up of the short-lived modes against a plain C++ "hello world" built with the same
-# compiler and flags, side by side in one run (runs of each, round-robin, default 300); then
-# each command's peak memory (/usr/bin/time -v) and, when valgrind is installed, its
-# instruction count (callgrind). A second baseline links the C++ runtime statically, as the
-# tool does, to show the tool's own share:
-#   bash bench/startup.sh [runs]
-#   QUILLAVEN_PLATFORM=x11 bash bench/startup.sh [runs]   # the X11 build
+# Start-up of the short-lived modes against a plain C++ "hello world" (g++ -O2, linked
+# dynamically), side by side in one run: one run of each command per round, round after round
+# (default 41), so that a change in the machine's load falls on all of them alike. Per command:
+# median wall time, CPU time of the whole process and page faults, each with its ratio to the
+# hello world. /bin/true alone shows the launcher's child's own share of --run-disclaimed.
+# Then each command's peak memory (/usr/bin/time -v) and, when valgrind is installed, its
+# instruction count (callgrind). A second baseline links the C++ runtime statically.
+#   bash bench/startup.sh [rounds]
+#   QUILLAVEN_PLATFORM=x11 bash bench/startup.sh [rounds]   # the X11 build; DISPLAY must name
+#                                                            # an X server with a window manager
 # Builds the tool, startup_runner and both hello worlds in BUILD_DIR (default build-bench,
 # or build-bench-x11 for QUILLAVEN_PLATFORM=x11; bench/bench_build.sh). The commands read
-# the built-in desktop (simulated build) or the X server DISPLAY names, if any (X11), and
-# two request files the script writes in a temporary directory, removed on exit; nothing
-# else is written outside BUILD_DIR.
-# The light modes (status, point, launcher) should stay within 1.3 times the baseline.
+# the built-in desktop (simulated build) or the X server DISPLAY names (X11), and two request
+# files the script writes in a temporary directory, removed on exit; nothing else is written
+# outside BUILD_DIR. Goal: --computer-status, --computer-point and --run-disclaimed /bin/true
+# each at most 1.0 times the hello world's wall time and 1.2 times its page faults.
 # Not part of CI: timings depend on the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=bench/bench_build.sh
 source "$root/bench/bench_build.sh"
-runs=${1:-300}
+rounds=${1:-41}
 
 bench_build "${QUILLAVEN_PLATFORM:-sim}" quillaven-helper startup_runner hello_world hello_world_static_runtime
 dir=$(mktemp -d)
@@ -32,11 +35,13 @@ commands=(
   "--computer-status=-:$helper --computer-status"
   "--computer-point=$dir/point.json:$helper --computer-point"
   "--run-disclaimed /bin/true=-:$helper --run-disclaimed /bin/true"
+  "/bin/true alone=-:/bin/true"
   "--selftest=-:$helper --selftest"
   "--computer-capture=$dir/capture.json:$helper --computer-capture"
 )
-echo "== $runs runs of each, round-robin"
-"$build/bench/startup_runner" "$runs" "${commands[@]}"
+echo "== $rounds rounds, one run of each command per round; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+"$build/bench/startup_runner" "$rounds" "${commands[@]}"
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # Instructions are counted, not timed: the same figure on a quiet or a busy machine.
 echo "== peak memory (/usr/bin/time -v) and instructions (valgrind --tool=callgrind)"
