@@ -24,16 +24,16 @@ endfunction()
 # first module and names the backend <name> when it does not load; the first loads the
 # others itself, when it needs them.
 function(qh_executable_loads_backend name first)
-  # All of the tool's own code goes into the executable, as objects rather than from the
-  # archive: a module may call functions that no mode of the executable calls itself.
-  set(objects_above_the_backend)
-  foreach(layer IN LISTS qh_layers)
-    if(NOT layer STREQUAL "qh_backend")
-      list(APPEND objects_above_the_backend $<TARGET_OBJECTS:${layer}>)
-    endif()
-  endforeach()
+  # All of the tool's own code goes into the executable, as objects rather than from an
+  # archive (a module may call functions that no mode of the executable calls itself):
+  # every layer but the backend, each linked directly, which puts all of an object
+  # library's objects into the program. The quillaven library, with the backend inside,
+  # is for the test programs only.
+  set(layers_above_the_backend ${qh_layers})
+  list(REMOVE_ITEM layers_above_the_backend qh_backend)
+  set_property(TARGET quillaven-helper PROPERTY LINK_LIBRARIES ${layers_above_the_backend})
   set(loader ${PROJECT_SOURCE_DIR}/platform/module/backend_module_loader.cpp)
-  target_sources(quillaven-helper PRIVATE ${loader} ${objects_above_the_backend})
+  target_sources(quillaven-helper PRIVATE ${loader})
   set_property(SOURCE ${loader} APPEND PROPERTY COMPILE_DEFINITIONS
                QH_BACKEND_NAME="${name}" QH_BACKEND_MODULE="${first}.so")
 

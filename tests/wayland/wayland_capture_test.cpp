@@ -70,15 +70,17 @@ json captureOncePainted(int maxEdge, bool background = true) {
 
 TEST(WaylandCapture, WindowShownWholeGivesItsOwnPixels) {
   SwayDesktop desktop;
-  const json window = showQuadrants(desktop);
-  ASSERT_FALSE(window.is_null());
-  const Rect area = clientRect(window);
+  const json shown = showQuadrants(desktop);
+  ASSERT_FALSE(shown.is_null());
 
   // In front (a new window has the focus), at full size: every pixel is the window's.
   const json line = captureOncePainted(1456, /*background=*/false);
   ASSERT_EQ(line["ok"], true) << line;
+  EXPECT_EQ(line["targetPid"], shown["pid"]);
+  const json window = desktop.waitForWindow(shown["pid"].get<pid_t>());  // where it lies once painted
+  ASSERT_FALSE(window.is_null());
+  const Rect area = clientRect(window);
   EXPECT_EQ(line["windowId"], window["id"]);
-  EXPECT_EQ(line["targetPid"], window["pid"]);
   EXPECT_EQ(line["bounds"], json({{"x", area.x}, {"y", area.y}, {"width", area.width}, {"height", area.height}}));
   const auto image = imageOf(line);
   ASSERT_TRUE(image);

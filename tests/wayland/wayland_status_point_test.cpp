@@ -67,7 +67,9 @@ TEST(WaylandPoint, NamesTheAppOfTheTopmostWindowThere) {
   ASSERT_FALSE(desktop.waitForWindow(floating).is_null());
   ASSERT_TRUE(desktop.command("[pid=" + std::to_string(floating) +
                               "] floating enable, resize set 300 200, move position 1000 400"));
-  const json above = desktop.waitForWindow(floating, [](const json& w) { return nodeRect(w).x == 1000; });
+  // foot is placed first and given sway's title bar once it has agreed to it.
+  const json above = desktop.waitForWindow(
+      floating, [](const json& w) { return nodeRect(w).x == 1000 && w.value("border", "") == "normal"; });
   const json tiled = desktop.waitForWindow(left);
   const json xterm = desktop.waitForWindow(right, [](const json& w) { return nodeRect(w).x >= 800; });
   ASSERT_FALSE(above.is_null() || tiled.is_null() || xterm.is_null());
