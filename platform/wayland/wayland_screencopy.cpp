@@ -116,6 +116,14 @@ void turnUpsideDown(unsigned char* data, int height, int stride) {
   }
 }
 
+// Memory for the copy, once the compositor has described a buffer of a format and size the
+// tool reads; none otherwise.
+SharedBuffer bufferFor(Connection& connection, Frame& frame, std::chrono::steady_clock::time_point limit) {
+  const bool described = dispatchUntil(connection.display, limit, [&] { return frame.offered || frame.failed; });
+  if (!described || frame.failed || !channelMasks(frame.format) || !plausible(frame)) return {};
+  return sharedBuffer(connection.shm, frame);
+}
+
 }  // namespace
 
 std::optional<ChannelMasks> channelMasks(std::uint32_t format) {
@@ -132,31 +140,28 @@ CopiedRegion::~CopiedRegion() { munmap(mapping_, bytes_); }
 
 std::unique_ptr<CopiedRegion> copyRegion(Connection& connection, wl_output* output, int x, int y, int width,
                                          int height) {
-  wl_display* display = connection.display;
   const auto limit = std::chrono::steady_clock::now() + ANSWER_LIMIT;
   Frame frame;
   auto* copy = zwlr_screencopy_manager_v1_capture_output_region(connection.screencopy, /*overlay_cursor=*/0, output,
                                                                 x, y, width, height);
   zwlr_screencopy_frame_v1_add_listener(copy, &FRAME_LISTENER, &frame);
-  const bool described = dispatchUntil(display, limit, [&] { return frame.offered || frame.failed; });
-  const auto masks = channelMasks(frame.format);
-  SharedBuffer shared;
-  if (described && frame.offered && !frame.failed && masks && plausible(frame)) shared = sharedBuffer(connection.shm, frame);
+  SharedBuffer shared = bufferFor(connection, frame, limit);
   bool copied = false;
   if (shared.buffer) {
     zwlr_screencopy_frame_v1_copy(copy, shared.buffer);
-    copied = dispatchUntil(display, limit, [&] { return frame.ready || frame.failed; }) && frame.ready;
+    copied = dispatchUntil(connection.display, limit, [&] { return frame.ready || frame.failed; }) && frame.ready;
     wl_buffer_destroy(shared.buffer);
   }
   zwlr_screencopy_frame_v1_destroy(copy);
-  wl_display_flush(display);
+  wl_display_flush(connection.display);
   if (!copied) {
     if (shared.mapping != MAP_FAILED) munmap(shared.mapping, shared.bytes);
     return nullptr;
   }
   auto* data = static_cast<unsigned char*>(shared.mapping);
   if (frame.yInverted) turnUpsideDown(data, frame.height, frame.stride);
-  const PixelRows rows{data, frame.width, frame.height, frame.stride, masks->red, masks->green, masks->blue};
+  const auto masks = *channelMasks(frame.format);
+  const PixelRows rows{data, frame.width, frame.height, frame.stride, masks.red, masks.green, masks.blue};
   return std::make_unique<CopiedRegion>(shared.mapping, shared.bytes, rows);
 }
 
