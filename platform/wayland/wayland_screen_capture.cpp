@@ -21,7 +21,6 @@
 namespace qh::platform {
 namespace {
 
-using wayland::CompositorDesktop;
 using wayland::CompositorWindow;
 
 // Target rows converted at a time, each band handed to the PNG as it is done.
