@@ -1,6 +1,7 @@
 # What `cmake --install` puts under the prefix, and the Debian package CPack makes of it:
 #   bin/quillaven-helper
-#   lib/quillaven-helper/           the X11 flavour's two backend modules (x11_module.cmake)
+#   lib/quillaven-helper/           the backend modules of the X11 and Wayland flavours
+#                                   (cmake/backend_module.cmake)
 #   share/doc/quillaven-helper/     README.md, docs/*.md and the default desktop file
 #   share/man/man1/quillaven-helper.1.gz
 install(TARGETS quillaven-helper RUNTIME DESTINATION bin)
@@ -18,7 +19,7 @@ add_custom_command(OUTPUT ${qh_man_page}
 add_custom_target(man_page ALL DEPENDS ${qh_man_page})
 install(FILES ${qh_man_page} DESTINATION share/man/man1)
 
-# One package per flavour; both install bin/quillaven-helper, so each replaces the other.
+# One package per flavour; each installs bin/quillaven-helper, so each replaces the others.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Quillaven developers <helper@quillaven.invalid>")
@@ -27,22 +28,26 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 # The dependencies are those of the binaries, read by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(qh_flavour_packages quillaven-helper quillaven-helper-x11 quillaven-helper-wayland)
 if(QUILLAVEN_PLATFORM STREQUAL "x11")
   set(CPACK_PACKAGE_NAME quillaven-helper-x11)
-  set(CPACK_DEBIAN_PACKAGE_CONFLICTS quillaven-helper)
-  set(CPACK_DEBIAN_PACKAGE_REPLACES quillaven-helper)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
       "Native helper of the Quillaven desktop assistant, for X11 desktops")
   # The input libraries the X11 module opens itself when a mode first needs one
   # (platform/x11/x11_input_libraries.cpp): no binary names them, so dpkg-shlibdeps cannot.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxi6, libxtst6, libxss1, libxkbcommon0, libxkbcommon-x11-0")
+elseif(QUILLAVEN_PLATFORM STREQUAL "wayland")
+  set(CPACK_PACKAGE_NAME quillaven-helper-wayland)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+      "Native helper of the Quillaven desktop assistant, for wlroots Wayland compositors")
 else()
   set(CPACK_PACKAGE_NAME quillaven-helper)
-  set(CPACK_DEBIAN_PACKAGE_CONFLICTS quillaven-helper-x11)
-  set(CPACK_DEBIAN_PACKAGE_REPLACES quillaven-helper-x11)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
       "Native helper of the Quillaven desktop assistant, on a simulated desktop")
 endif()
+list(REMOVE_ITEM qh_flavour_packages ${CPACK_PACKAGE_NAME})
+list(JOIN qh_flavour_packages ", " CPACK_DEBIAN_PACKAGE_CONFLICTS)
+set(CPACK_DEBIAN_PACKAGE_REPLACES ${CPACK_DEBIAN_PACKAGE_CONFLICTS})
 set(CPACK_PACKAGE_DESCRIPTION
     "The small native tool the Quillaven desktop assistant starts as a child process: the
 dictation shortcut watcher, the computer-use tools, the pointer overlay, a launcher that

@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 modes="launcher watcher status capture point pointer overlay keyboard selftest"
-x11="platform/x11 platform/x11/bus platform/x11/module"
+x11="platform/x11 platform/x11/bus"
+wayland="platform/wayland platform/wayland/linked"
 
 # The folders a file in folder $1 may include from, besides its own.
 allowed() {
@@ -18,7 +19,10 @@ allowed() {
     imaging) echo "base imaging" ;;
     platform) echo "base imaging platform" ;;
     platform/sim) echo "base imaging platform platform/sim" ;;
+    # How an executable loads a backend kept in a module: the seam only.
+    platform/module) echo "base imaging platform" ;;
     platform/x11*) echo "base imaging platform $x11" ;;
+    platform/wayland*) echo "base imaging platform $wayland" ;;
     # The self-test checks the logic of three modes without running them.
     selftest) echo "base imaging platform selftest watcher capture pointer" ;;
     app) echo "base imaging platform app $modes" ;;
@@ -27,7 +31,7 @@ allowed() {
 }
 
 status=0
-for folder in base imaging platform platform/sim $x11 $modes app; do
+for folder in base imaging platform platform/sim platform/module $x11 $wayland $modes app; do
   for file in "$folder"/*.h "$folder"/*.cpp; do
     [ -e "$file" ] || continue
     extra=""

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what quillaven-helper needs on Debian 12, as root:
-# scripts/setup-debian.sh [demo|build|test|all]
+# scripts/setup-debian.sh [demo|build|wayland|test|all]
 #   demo  what building the simulated-desktop flavour and running scripts/demo.sh need;
 #   build that, and what building and running the simulated desktop's tests need
 #         (GoogleTest, the compiler cache);
-#   test  that, and what every other test of scripts/test.sh needs: the X11 flavour and the
-#         X server and programs its tests run, clang for the fuzzers;
+#   wayland  build's packages, and what the Wayland flavour and its tests need (the
+#         compositor, Xwayland and the programs they run): scripts/ci-wayland.sh;
+#   test  build's and wayland's, and what every other test of scripts/test.sh needs: the
+#         X11 flavour and the X server and programs its tests run, clang for the fuzzers;
 #   all   (the default) that, and the benchmarks' tools.
 # Only missing packages are installed, so running it again is quick.
 set -euo pipefail
@@ -55,6 +57,16 @@ test_packages=(
   gir1.2-webkit2-4.1
 )
 
+wayland_packages=(
+  # The Wayland backend: the client library, wayland-scanner (libwayland-bin) for the
+  # protocols' code, and libxkbcommon.
+  libwayland-dev libwayland-bin libxkbcommon-dev
+  # The headless compositor its tests start, with Xwayland, and the programs they run: foot
+  # (a native client), xterm (an X client, from test_packages' list too), wayland-info for
+  # the protocols a compositor offers.
+  sway xwayland foot xterm wayland-utils
+)
+
 bench_packages=(
   # The benchmarks in bench/ (built by hand, never by the tests).
   libbenchmark-dev
@@ -65,9 +77,11 @@ bench_packages=(
 case $set_name in
   demo) packages=("${demo_packages[@]}") ;;
   build) packages=("${demo_packages[@]}" "${build_packages[@]}") ;;
-  test) packages=("${demo_packages[@]}" "${build_packages[@]}" "${test_packages[@]}") ;;
-  all) packages=("${demo_packages[@]}" "${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
-  *) echo "usage: $0 [demo|build|test|all]" >&2; exit 64 ;;
+  wayland) packages=("${demo_packages[@]}" "${build_packages[@]}" "${wayland_packages[@]}") ;;
+  test) packages=("${demo_packages[@]}" "${build_packages[@]}" "${wayland_packages[@]}" "${test_packages[@]}") ;;
+  all) packages=("${demo_packages[@]}" "${build_packages[@]}" "${wayland_packages[@]}" "${test_packages[@]}"
+                 "${bench_packages[@]}") ;;
+  *) echo "usage: $0 [demo|build|wayland|test|all]" >&2; exit 64 ;;
 esac
 
 missing=()

@@ -4,9 +4,10 @@
 # Debian package installed, run and removed by scripts/ci-package.sh), the build
 # with AddressSanitizer and UndefinedBehaviorSanitizer (the unit tests and the end-to-end
 # tests again, on the sanitized tool), the X11 flavour (scripts/ci-x11.sh), ThreadSanitizer
-# (scripts/ci-tsan.sh) and the fuzzers (scripts/ci-fuzz.sh). The builds share what they
-# compile alike through ccache. One step at a time: many tests wait on timed input, and a
-# compile beside them would make them flaky. Ends with the seconds each step took.
+# (scripts/ci-tsan.sh), the fuzzers (scripts/ci-fuzz.sh) and the Wayland flavour
+# (scripts/ci-wayland.sh). The builds share what they compile alike through ccache. One
+# step at a time, but for the last two: many tests wait on timed input, and a compile
+# beside them would make them flaky. Ends with the seconds each step took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -17,7 +18,9 @@ QH_STEP_LOG=$(mktemp)
 export QH_STEP_LOG
 summary() {
   echo "== seconds per step"
-  awk -F'\t' '{ printf "%6d  %s\n", $1, $2; total += $1 } END { printf "%6d  total\n", total }' "$QH_STEP_LOG"
+  awk -F'\t' '{ printf "%6d  %s\n", $1, $2; total += $1 } END { printf "%6d  total of the steps\n", total }' "$QH_STEP_LOG"
+  # The Wayland flavour's steps run beside the fuzzers': the wall clock is what CI waits.
+  printf '%6d  wall clock\n' "$SECONDS"
   rm -f "$QH_STEP_LOG"
 }
 trap summary EXIT
@@ -49,4 +52,16 @@ step "tests with AddressSanitizer and UndefinedBehaviorSanitizer" bash -c 'cd bu
 
 bash scripts/ci-x11.sh
 bash scripts/ci-tsan.sh
-bash scripts/ci-fuzz.sh
+
+# The Wayland flavour beside the fuzzers: its tests wait on no timed input, and a fuzzer
+# runs for its time whatever else runs. Its output follows theirs.
+wayland_log=$(mktemp)
+bash scripts/ci-wayland.sh > "$wayland_log" 2>&1 &
+wayland_job=$!
+fuzz_status=0
+bash scripts/ci-fuzz.sh || fuzz_status=$?
+wayland_status=0
+wait "$wayland_job" || wayland_status=$?
+cat "$wayland_log"
+rm -f "$wayland_log"
+[ "$fuzz_status" = 0 ] && [ "$wayland_status" = 0 ]

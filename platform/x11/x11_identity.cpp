@@ -1,12 +1,11 @@
 #include "platform/x11/x11_identity.h"
 
-#include <unistd.h>
 #include <xcb/res.h>
 
 #include <climits>
-#include <fstream>
 #include <map>
 
+#include "platform/program_name.h"
 #include "platform/x11/x11_properties.h"
 
 namespace qh::platform::x11 {
@@ -64,21 +63,6 @@ std::optional<std::string> chooseApplicationId(const std::optional<std::string>&
   if (auto id = nonEmpty(gtkApplicationId)) return id;
   if (auto id = nonEmpty(windowClass)) return id;
   return nonEmpty(programName);
-}
-
-std::optional<std::string> programName(std::int32_t pid) {
-  const std::string proc = "/proc/" + std::to_string(pid);
-  char target[PATH_MAX];
-  const ssize_t length = readlink((proc + "/exe").c_str(), target, sizeof target - 1);
-  if (length > 0) {
-    const std::string path(target, static_cast<std::size_t>(length));
-    return path.substr(path.rfind('/') + 1);
-  }
-  // Another user's process hides its program; its command name (at most 15 bytes) does not.
-  std::ifstream comm(proc + "/comm");
-  std::string name;
-  if (std::getline(comm, name) && !name.empty()) return name;
-  return std::nullopt;
 }
 
 OwnerRequests requestOwner(Display* dpy, Window window) {

@@ -46,7 +46,4 @@ std::optional<std::string> chooseApplicationId(const std::optional<std::string>&
                                                const std::optional<std::string>& windowClass,
                                                const std::optional<std::string>& programName);
 
-// The file name of the process's program ("/usr/bin/xterm" gives "xterm"), if it can be read.
-std::optional<std::string> programName(std::int32_t pid);
-
 }  // namespace qh::platform::x11

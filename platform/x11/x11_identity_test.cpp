@@ -3,9 +3,6 @@
 
 #include "platform/x11/x11_identity.h"
 
-#include <unistd.h>
-
-
 namespace qh::platform::x11 {
 namespace {
 
@@ -27,11 +24,6 @@ TEST(X11Identity, ApplicationIdPrefersGtkIdThenClassThenProgram) {
     EXPECT_EQ(chooseApplicationId(c.gtk, c.windowClass, c.program), c.expected)
         << c.gtk.value_or("-") << " " << c.windowClass.value_or("-") << " " << c.program.value_or("-");
   }
-}
-
-TEST(X11Identity, ProgramNameOfOwnProcessIsItsFileName) {
-  EXPECT_EQ(programName(getpid()), "unit_tests");
-  EXPECT_EQ(programName(0), std::nullopt);
 }
 
 }  // namespace

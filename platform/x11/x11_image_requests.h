@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/x11/x11_pixel_rows.h"
+#include "imaging/pixel_rows.h"
 #include "platform/x11/x11_window_placement.h"
 
 namespace qh::platform::x11 {

@@ -1,8 +1,5 @@
-# The X11 backend as a module beside the executable, loaded by the first call of a platform
-# accessor (platform/x11/module/x11_module_loader.cpp). The executable keeps only the
-# libraries its own code calls (--as-needed), so the launcher and the self-test start
-# without Xlib, libxkbcommon, libatspi, GLib or libdbus. The test programs link the backend
-# in, through the quillaven library, as before.
+# The X11 backend as a module beside the executable (cmake/backend_module.cmake), so the
+# launcher and the self-test start without Xlib, libxkbcommon, libatspi, GLib or libdbus.
 # The code that talks to the desktop's buses (libatspi, GLib, libdbus and what they pull
 # in: half of the backend's libraries) is a second module, quillaven-helper-x11-bus.so,
 # which the first loads when a call first needs a bus (platform/x11/bus/); see below.
@@ -10,13 +7,8 @@ file(GLOB x11_module_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/x1
 file(GLOB x11_bus_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/x11/bus/*.cpp)
 list(FILTER x11_module_sources EXCLUDE REGEX "_test\\.cpp$")
 list(FILTER x11_bus_sources EXCLUDE REGEX "_test\\.cpp$")
-add_library(quillaven-helper-x11 MODULE ${x11_module_sources})
-set_target_properties(quillaven-helper-x11 PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-                      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-target_include_directories(quillaven-helper-x11 PRIVATE ${PROJECT_SOURCE_DIR})
-# The backend's libraries are those the quillaven library was given, whoever added them;
-# the tool's own code (the process-end hooks, the pointer glyph …) it takes from the
-# executable, which exports it, so that both share one copy of its state.
+qh_backend_module(quillaven-helper-x11 ${x11_module_sources})
+# The backend's libraries are those the quillaven library was given, whoever added them.
 get_target_property(x11_module_libraries qh_backend INTERFACE_LINK_LIBRARIES)
 list(REMOVE_ITEM x11_module_libraries qh_platform PkgConfig::X11_ATSPI PkgConfig::X11_SYSTEM_BUS)
 # The input libraries (libXi, libXtst, libXss, libxkbcommon, libxkbcommon-x11) the module
@@ -30,50 +22,12 @@ target_include_directories(quillaven-helper-x11 SYSTEM PRIVATE
                            $<TARGET_PROPERTY:PkgConfig::X11_INPUT_LIBRARIES,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_options(quillaven-helper-x11 PRIVATE
                        $<TARGET_PROPERTY:PkgConfig::X11_INPUT_LIBRARIES,INTERFACE_COMPILE_OPTIONS>)
-target_link_libraries(quillaven-helper-x11 PRIVATE ${x11_module_libraries})
-# -Bsymbolic: the module's own functions bind to themselves, never to a name the executable
-# exports. Its private copy of the C++ runtime stays private.
-target_link_options(quillaven-helper-x11 PRIVATE -Wl,-Bsymbolic -Wl,--exclude-libs,ALL)
-qh_link_runtime_statically(quillaven-helper-x11)
-
-set(qh_objects_above_the_backend)
-foreach(layer IN LISTS qh_layers)
-  if(NOT layer STREQUAL "qh_backend")
-    list(APPEND qh_objects_above_the_backend $<TARGET_OBJECTS:${layer}>)
-  endif()
-endforeach()
-# All of the tool's own code goes into the executable, as objects rather than from the
-# archive: the module may call functions that no mode of the executable calls itself.
-target_sources(quillaven-helper PRIVATE ${PROJECT_SOURCE_DIR}/platform/x11/module/x11_module_loader.cpp
-               ${qh_objects_above_the_backend})
-# The executable exports exactly what the two modules take from it: the names they leave
-# undefined, listed from the built modules (x11_module_imports.cmake) before the
-# executable is linked. A name the executable does not define is left to the libraries.
-set(x11_module_imports ${CMAKE_BINARY_DIR}/x11_module_imports.list)
-add_custom_command(OUTPUT ${x11_module_imports}
-  COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DOUTPUT=${x11_module_imports}
-          -DMODULE=$<TARGET_FILE:quillaven-helper-x11> -DBUS_MODULE=$<TARGET_FILE:quillaven-helper-x11-bus>
-          -P ${PROJECT_SOURCE_DIR}/platform/x11/module/x11_module_imports.cmake
-  DEPENDS quillaven-helper-x11 quillaven-helper-x11-bus
-          ${PROJECT_SOURCE_DIR}/platform/x11/module/x11_module_imports.cmake
-  VERBATIM)
-add_custom_target(x11_module_imports DEPENDS ${x11_module_imports})
-add_dependencies(quillaven-helper x11_module_imports)
-set_property(TARGET quillaven-helper APPEND PROPERTY LINK_DEPENDS ${x11_module_imports})
-target_link_options(quillaven-helper PRIVATE -Wl,--as-needed "LINKER:--dynamic-list=${x11_module_imports}")
-add_dependencies(quillaven-helper quillaven-helper-x11)
-install(TARGETS quillaven-helper-x11 LIBRARY DESTINATION ${QUILLAVEN_MODULE_DIR})
+target_link_libraries(quillaven-helper-x11 PRIVATE ${x11_module_libraries} ${CMAKE_DL_LIBS})
 
 # The bus module: built as the first, and like it taking the tool's own code from the
 # executable; the few functions of the X11 module it calls it is handed as it loads.
-add_library(quillaven-helper-x11-bus MODULE ${x11_bus_sources})
-set_target_properties(quillaven-helper-x11-bus PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-                      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-target_include_directories(quillaven-helper-x11-bus PRIVATE ${PROJECT_SOURCE_DIR})
+qh_backend_module(quillaven-helper-x11-bus ${x11_bus_sources})
 target_link_libraries(quillaven-helper-x11-bus PRIVATE nlohmann_json::nlohmann_json PkgConfig::X11_BACKEND
                       PkgConfig::X11_ATSPI PkgConfig::X11_SYSTEM_BUS)
-target_link_options(quillaven-helper-x11-bus PRIVATE -Wl,-Bsymbolic -Wl,--exclude-libs,ALL)
-qh_link_runtime_statically(quillaven-helper-x11-bus)
-target_link_libraries(quillaven-helper-x11 PRIVATE ${CMAKE_DL_LIBS})
-add_dependencies(quillaven-helper quillaven-helper-x11-bus)
-install(TARGETS quillaven-helper-x11-bus LIBRARY DESTINATION ${QUILLAVEN_MODULE_DIR})
+
+qh_executable_loads_backend(X11 quillaven-helper-x11 quillaven-helper-x11-bus)

@@ -168,7 +168,7 @@ TEST(X11CaptureStrips, AWindowGoneGivesNoRows) {
   XSync(dpy, False);
   int used = 0;
   EXPECT_FALSE(platform::x11::readRowRuns(dpy, window, *shape, {{0, 32}, {32, 32}},
-                                          [&](const platform::x11::PixelRows&, std::size_t) { ++used; }));
+                                          [&](const PixelRows&, std::size_t) { ++used; }));
   EXPECT_EQ(used, 0);
 }
 

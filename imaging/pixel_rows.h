@@ -1,8 +1,8 @@
 #pragma once
-// The server's pixels as they lie in memory (an X image read through shared memory or a
-// request) turned into the tool's RGBA a run of rows at a time, so that a picture can be
-// built straight at its final size from strips of the window read one after the other,
-// instead of through a full-size copy first.
+// A display server's pixels as they lie in memory (an X image read through a request, a
+// compositor's copy into shared memory) turned into the tool's RGBA a run of rows at a
+// time, so that a picture can be built straight at its final size from strips of the
+// window read one after the other, instead of through a full-size copy first.
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -10,7 +10,7 @@
 #include "base/image.h"
 #include "imaging/image_scale.h"
 
-namespace qh::platform::x11 {
+namespace qh {
 
 // Rows of `bytesPerLine` bytes, 32 bits per pixel in the byte order of this machine, the
 // colour channels where the masks say. Whatever else a pixel holds is not alpha.
@@ -60,4 +60,4 @@ Image scaledFromPixels(const PixelRows& pixels, int width, int height);
 // All the rows as an opaque RGBA picture of the same size.
 inline Image rgbaFromPixels(const PixelRows& pixels) { return scaledFromPixels(pixels, pixels.width, pixels.height); }
 
-}  // namespace qh::platform::x11
+}  // namespace qh

@@ -1,4 +1,4 @@
-#include "platform/x11/x11_pixel_rows.h"
+#include "imaging/pixel_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "imaging/image_scale.h"
 
-namespace qh::platform::x11 {
+namespace qh {
 namespace {
 
 // Server pixels of `width` × `height` in rows padded to `bytesPerLine`, every pixel a
@@ -45,7 +45,7 @@ std::vector<std::uint8_t> expectedRgba(const PixelRows& rows) {
   return out;
 }
 
-TEST(X11PixelRows, ConvertsPaddedRowsToOpaqueRgbaByTheMasks) {
+TEST(PixelRows, ConvertsPaddedRowsToOpaqueRgbaByTheMasks) {
   // Two rows of two pixels, each row padded to 12 bytes; the top byte is not alpha.
   const std::uint32_t pixels[] = {0x00ff8000, 0xaa0000ff, 0xdeadbeef, 0x00123456, 0x00abcdef, 0xdeadbeef};
   unsigned char data[sizeof pixels];
@@ -61,7 +61,7 @@ TEST(X11PixelRows, ConvertsPaddedRowsToOpaqueRgbaByTheMasks) {
 
 // The usual layout takes a shortcut; every layout, at sizes whose rows are shared out
 // between threads or not, must give the same pixels as the slow way.
-TEST(X11PixelRows, EveryLayoutAndSizeGivesTheMaskedChannels) {
+TEST(PixelRows, EveryLayoutAndSizeGivesTheMaskedChannels) {
   struct Case {
     int width, height, bytesPerLine;
     unsigned long red, green, blue;
@@ -83,7 +83,7 @@ TEST(X11PixelRows, EveryLayoutAndSizeGivesTheMaskedChannels) {
 
 // Converting band by band into a reduction must give exactly the reduction of the whole
 // converted picture, for halving, whole factors, uneven factors and enlargement.
-TEST(X11PixelRows, ScaledAsConvertedEqualsConvertedThenScaled) {
+TEST(PixelRows, ScaledAsConvertedEqualsConvertedThenScaled) {
   const auto server = serverImage(1456, 819, 1456 * 4 + 64, 0xff0000, 0x00ff00, 0x0000ff);
   const auto whole = rgbaFromPixels(server.rows);
   for (const auto& [w, h] : {std::pair{728, 409}, {485, 273}, {1000, 563}, {97, 55}, {1, 1}, {1600, 900}}) {
@@ -96,7 +96,7 @@ TEST(X11PixelRows, ScaledAsConvertedEqualsConvertedThenScaled) {
   }
 }
 
-TEST(X11PixelRows, ConvertRowsWritesOnlyTheRowsAsked) {
+TEST(PixelRows, ConvertRowsWritesOnlyTheRowsAsked) {
   const auto server = serverImage(4, 6, 16, 0xff0000, 0x00ff00, 0x0000ff);
   std::vector<std::uint8_t> out(3 * 16 + 4, 0x5a);
   convertRows(server.rows, 2, 5, out.data());
@@ -106,4 +106,4 @@ TEST(X11PixelRows, ConvertRowsWritesOnlyTheRowsAsked) {
 }
 
 }  // namespace
-}  // namespace qh::platform::x11
+}  // namespace qh

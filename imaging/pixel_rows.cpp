@@ -1,4 +1,4 @@
-#include "platform/x11/x11_pixel_rows.h"
+#include "imaging/pixel_rows.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace qh::platform::x11 {
+namespace qh {
 namespace {
 
 // Below this many bytes of pixels a second thread costs more than it saves.
@@ -148,4 +148,4 @@ Image scaledFromPixels(const PixelRows& pixels, int width, int height) {
   return picture.take();
 }
 
-}  // namespace qh::platform::x11
+}  // namespace qh

@@ -1,7 +1,7 @@
-# Writes the linker's dynamic list of what the X11 modules import: every name they leave
-# undefined. Run as cmake -DNM=… -DMODULE=… -DBUS_MODULE=… -DOUTPUT=… -P x11_module_imports.cmake
+# Writes the linker's dynamic list of what a backend's modules import: every name they
+# leave undefined. Run as cmake -DNM=… -DMODULES="first.so;second.so" -DOUTPUT=… -P module_imports.cmake
 set(names)
-foreach(module ${MODULE} ${BUS_MODULE})
+foreach(module IN LISTS MODULES)
   execute_process(COMMAND ${NM} -D --undefined-only --format=posix ${module}
                   OUTPUT_VARIABLE listed COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX MATCHALL "[^\n]+" lines "${listed}")

@@ -1,7 +1,9 @@
-// The platform seam of the X11 executable: the backend (and with it Xlib, its extensions,
-// libxkbcommon, libatspi, GLib and libdbus) lives in a module of its own, loaded on the
-// first call of an accessor. Modes that never ask the platform anything (the
-// launcher, the self-test) so start without mapping a single X library.
+// The platform seam of an executable whose backend lives in a module of its own (the X11
+// and Wayland builds): the module, and with it the desktop's libraries, is loaded on the
+// first call of an accessor. Modes that never ask the platform anything (the launcher,
+// the self-test) so start without mapping a single library of the desktop.
+// The build names the backend and its module: QH_BACKEND_NAME ("X11") and
+// QH_BACKEND_MODULE ("quillaven-helper-x11.so").
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -15,7 +17,7 @@
 namespace qh::platform {
 namespace {
 
-constexpr const char* MODULE_NAME = "quillaven-helper-x11.so";
+constexpr const char* MODULE_NAME = QH_BACKEND_MODULE;
 // The status of a process whose own parts are missing or broken (EX_SOFTWARE).
 constexpr int MODULE_MISSING_STATUS = 70;
 
@@ -38,7 +40,8 @@ std::string modulePath(const std::string& directory) {
 }
 
 [[noreturn]] void moduleFailed(const std::string& path, const char* why) {
-  std::fprintf(stderr, "quillaven-helper: the X11 backend %s did not load: %s\n", path.c_str(), why ? why : "");
+  std::fprintf(stderr, "quillaven-helper: the %s backend %s did not load: %s\n", QH_BACKEND_NAME, path.c_str(),
+               why ? why : "");
   endProcess(MODULE_MISSING_STATUS);
 }
 

@@ -1,0 +1,58 @@
+# A backend built as modules beside the executable (the X11 and Wayland builds): the
+# executable loads the first on the first call of a platform accessor
+# (platform/module/backend_module_loader.cpp) and keeps only the libraries its own code
+# calls (--as-needed), so that the launcher and the self-test start without any of the
+# desktop's libraries. The test programs link the backend in, through the quillaven library.
+
+# qh_backend_module(<target> <sources…>): one module, installed beside the others. It binds
+# its own names to itself (-Bsymbolic), never to a name the executable exports, keeps its
+# copy of the C++ runtime private and exports only what its code marks visible. The tool's
+# own code (the process-end hooks, the area scaler …) it takes from the executable, so that
+# both share one copy of its state.
+function(qh_backend_module target)
+  add_library(${target} MODULE ${ARGN})
+  set_target_properties(${target} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+                        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--exclude-libs,ALL)
+  qh_link_runtime_statically(${target})
+  add_dependencies(quillaven-helper ${target})
+  install(TARGETS ${target} LIBRARY DESTINATION ${QUILLAVEN_MODULE_DIR})
+endfunction()
+
+# qh_executable_loads_backend(<name> <first module> [<module>…]): the executable loads the
+# first module and names the backend <name> when it does not load; the first loads the
+# others itself, when it needs them.
+function(qh_executable_loads_backend name first)
+  # All of the tool's own code goes into the executable, as objects rather than from an
+  # archive (a module may call functions that no mode of the executable calls itself):
+  # every layer but the backend, each linked directly, which puts all of an object
+  # library's objects into the program. The quillaven library, with the backend inside,
+  # is for the test programs only.
+  set(layers_above_the_backend ${qh_layers})
+  list(REMOVE_ITEM layers_above_the_backend qh_backend)
+  set_property(TARGET quillaven-helper PROPERTY LINK_LIBRARIES ${layers_above_the_backend})
+  set(loader ${PROJECT_SOURCE_DIR}/platform/module/backend_module_loader.cpp)
+  target_sources(quillaven-helper PRIVATE ${loader})
+  set_property(SOURCE ${loader} APPEND PROPERTY COMPILE_DEFINITIONS
+               QH_BACKEND_NAME="${name}" QH_BACKEND_MODULE="${first}.so")
+
+  # The executable exports exactly what the modules take from it: the names they leave
+  # undefined, listed from the built modules (module_imports.cmake) before the executable
+  # is linked. A name the executable does not define is left to the libraries.
+  set(module_files)
+  foreach(module IN ITEMS ${first} ${ARGN})
+    list(APPEND module_files $<TARGET_FILE:${module}>)
+  endforeach()
+  list(JOIN module_files "$<SEMICOLON>" module_list)
+  set(imports ${CMAKE_BINARY_DIR}/backend_module_imports.list)
+  add_custom_command(OUTPUT ${imports}
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DOUTPUT=${imports} -DMODULES=${module_list}
+            -P ${PROJECT_SOURCE_DIR}/platform/module/module_imports.cmake
+    DEPENDS ${first} ${ARGN} ${PROJECT_SOURCE_DIR}/platform/module/module_imports.cmake
+    VERBATIM)
+  add_custom_target(backend_module_imports DEPENDS ${imports})
+  add_dependencies(quillaven-helper backend_module_imports)
+  set_property(TARGET quillaven-helper APPEND PROPERTY LINK_DEPENDS ${imports})
+  target_link_options(quillaven-helper PRIVATE -Wl,--as-needed "LINKER:--dynamic-list=${imports}")
+endfunction()

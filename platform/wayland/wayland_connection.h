@@ -1,0 +1,29 @@
+#pragma once
+// The process's one connection to the compositor (the display WAYLAND_DISPLAY names, in
+// XDG_RUNTIME_DIR) and the globals the backend binds from it.
+#include <wayland-client.h>
+
+#include <deque>
+#include <string>
+
+#include "wlr-screencopy-unstable-v1-client-protocol.h"
+
+namespace qh::platform::wayland {
+
+struct NamedOutput {
+  wl_output* output = nullptr;
+  std::string name;  // the compositor's name for it, as its IPC names it too
+};
+
+struct Connection {
+  wl_display* display = nullptr;
+  wl_shm* shm = nullptr;
+  zwlr_screencopy_manager_v1* screencopy = nullptr;  // null where the compositor offers no screen copy
+  std::deque<NamedOutput> outputs;  // never moved: each is its listener's data
+};
+
+// Connected and bound on the first call, from whichever thread makes it; null when no
+// compositor answers. Used by one thread at a time.
+Connection* connection();
+
+}  // namespace qh::platform::wayland

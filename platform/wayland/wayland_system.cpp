@@ -1,0 +1,38 @@
+// What a wlroots compositor lets this process do. Recording the screen needs the
+// compositor's screen copy (wlr-screencopy), which it offers every client or none, and its
+// IPC, without which no window can be found to record. Posting
+// input would need devices of the tool's own (virtual pointer and keyboard), which this
+// backend does not make: no input may be posted.
+// The system version is that of the newest system the tool knows, since every capability
+// the tool gates on a version is answered by the compositor's globals instead.
+#include "platform/system.h"
+#include "platform/wayland/wayland_backend.h"
+#include "platform/wayland/wayland_compositor_ipc.h"
+#include "platform/wayland/wayland_connection.h"
+
+namespace qh::platform {
+namespace {
+
+bool screenCopyOffered() {
+  if (!wayland::compositorIpc()) return false;
+  const auto* connection = wayland::connection();
+  return connection && connection->screencopy && connection->shm;
+}
+
+class WaylandSystem final : public System {
+ public:
+  SystemVersion version() override { return {15, 0, 0}; }
+  bool preflightPostEventAccess() override { return false; }
+  bool preflightScreenCaptureAccess() override { return screenCopyOffered(); }
+  // Nobody is asked: the answer is whether capture works.
+  bool requestScreenCaptureAccess() override { return screenCopyOffered(); }
+};
+
+}  // namespace
+
+System& waylandSystem() {
+  static WaylandSystem instance;
+  return instance;
+}
+
+}  // namespace qh::platform

@@ -1,0 +1,31 @@
+# Tests of the Wayland build: the backend's own unit tests, and end-to-end tests that run
+# the built tool in a headless sway session with real programs (foot, xterm through
+# Xwayland) and a small X client of known pixels. scripts/ci-wayland.sh builds and runs
+# only the end-to-end tests.
+set(wayland_unit_test_sources ${unit_test_sources})
+list(FILTER wayland_unit_test_sources INCLUDE REGEX "/platform/wayland/")
+add_executable(unit_tests ${wayland_unit_test_sources})
+target_link_libraries(unit_tests PRIVATE quillaven GTest::gtest GTest::gtest_main)
+qh_test_program(unit_tests)
+gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST)
+
+# The X client whose every pixel is known, for the capture tests.
+pkg_check_modules(WAYLAND_TESTS_X11 REQUIRED IMPORTED_TARGET x11)
+add_executable(qh_quadrants wayland/fixtures/quadrants.c)
+target_link_libraries(qh_quadrants PRIVATE PkgConfig::WAYLAND_TESTS_X11)
+
+# The session's helpers come from the X11 tests' where they are the same: waiting for a
+# condition, a command's output.
+file(GLOB wayland_e2e_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/wayland/*.cpp)
+add_executable(wayland_e2e_tests ${wayland_e2e_sources} harness.cpp png_pixels.cpp x11/x_command_output.cpp)
+target_link_libraries(wayland_e2e_tests PRIVATE GTest::gtest GTest::gtest_main nlohmann_json::nlohmann_json
+                      Threads::Threads qh_third_party)
+target_include_directories(wayland_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR})
+add_dependencies(wayland_e2e_tests quillaven-helper qh_quadrants)
+target_compile_definitions(wayland_e2e_tests PRIVATE QH_BINARY="$<TARGET_FILE:quillaven-helper>"
+                           QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QH_QUADRANTS="$<TARGET_FILE:qh_quadrants>")
+qh_test_program(wayland_e2e_tests)
+# One session for the whole program: sway starts in about a second, its tests take a few.
+add_test(NAME wayland_e2e_tests
+         COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/sway-session.sh $<TARGET_FILE:wayland_e2e_tests>)
+set_tests_properties(wayland_e2e_tests PROPERTIES TIMEOUT 300)
