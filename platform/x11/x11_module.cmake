@@ -19,21 +19,30 @@ target_include_directories(quillaven-helper-x11 PRIVATE ${PROJECT_SOURCE_DIR})
 # executable, which exports it, so that both share one copy of its state.
 get_target_property(x11_module_libraries qh_backend INTERFACE_LINK_LIBRARIES)
 list(REMOVE_ITEM x11_module_libraries qh_platform PkgConfig::X11_ATSPI PkgConfig::X11_SYSTEM_BUS)
-# The input libraries (libXi, libXtst, libXss, libxkbcommon, libxkbcommon-x11) the module
-# opens itself, on the first call that needs one (x11_input_libraries.cpp): it takes their
-# headers, not the libraries, and links the rest of the X11 packages.
-list(REMOVE_ITEM x11_module_libraries PkgConfig::X11_BACKEND PkgConfig::X11_KEYBOARD)
-pkg_check_modules(X11_MODULE_LINKED REQUIRED IMPORTED_TARGET x11 xcomposite xdamage xfixes xext xcb)
-pkg_check_modules(X11_INPUT_LIBRARIES REQUIRED IMPORTED_TARGET xi xtst xscrnsaver xkbcommon xkbcommon-x11)
+# The module links Xlib and xcb only, which every mode that loads it calls. The libraries of
+# the extensions and of the keyboard it opens itself, on the first call that needs one
+# (x11_input_libraries.cpp: libXi, libXtst, libXss, libxkbcommon, libxkbcommon-x11;
+# x11_extension_libraries.cpp: libXcomposite, libXdamage, libXfixes, libXext, libxcb-res),
+# so that status and a point request map none of them: it takes their headers, and the
+# extensions' protocol headers for asking the server about them itself.
+list(REMOVE_ITEM x11_module_libraries PkgConfig::X11_BACKEND PkgConfig::X11_KEYBOARD PkgConfig::X11_XCB)
+pkg_check_modules(X11_MODULE_LINKED REQUIRED IMPORTED_TARGET x11 x11-xcb xcb)
+pkg_check_modules(X11_OPENED_LIBRARIES REQUIRED IMPORTED_TARGET xi xtst xscrnsaver xkbcommon xkbcommon-x11
+                  xcomposite xdamage xfixes xext xcb-res inputproto compositeproto xextproto)
 list(APPEND x11_module_libraries PkgConfig::X11_MODULE_LINKED nlohmann_json::nlohmann_json Threads::Threads)
 target_include_directories(quillaven-helper-x11 SYSTEM PRIVATE
-                           $<TARGET_PROPERTY:PkgConfig::X11_INPUT_LIBRARIES,INTERFACE_INCLUDE_DIRECTORIES>)
+                           $<TARGET_PROPERTY:PkgConfig::X11_OPENED_LIBRARIES,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_options(quillaven-helper-x11 PRIVATE
-                       $<TARGET_PROPERTY:PkgConfig::X11_INPUT_LIBRARIES,INTERFACE_COMPILE_OPTIONS>)
+                       $<TARGET_PROPERTY:PkgConfig::X11_OPENED_LIBRARIES,INTERFACE_COMPILE_OPTIONS>)
 target_link_libraries(quillaven-helper-x11 PRIVATE ${x11_module_libraries})
 # -Bsymbolic: the module's own functions bind to themselves, never to a name the executable
-# exports. Its private copy of the C++ runtime stays private.
+# exports. Its private copy of the C++ runtime stays private. Its relative relocations are
+# packed, as the executable's are (cmake/third_party.cmake): a table of a few hundred bytes
+# rather than some 18 KiB the loader reads page by page at every start.
 target_link_options(quillaven-helper-x11 PRIVATE -Wl,-Bsymbolic -Wl,--exclude-libs,ALL)
+if(QH_HAVE_PACKED_RELOCS)
+  target_link_options(quillaven-helper-x11 PRIVATE -Wl,-z,pack-relative-relocs)
+endif()
 qh_link_runtime_statically(quillaven-helper-x11)
 
 set(qh_objects_above_the_backend)
@@ -73,6 +82,9 @@ target_include_directories(quillaven-helper-x11-bus PRIVATE ${PROJECT_SOURCE_DIR
 target_link_libraries(quillaven-helper-x11-bus PRIVATE nlohmann_json::nlohmann_json PkgConfig::X11_BACKEND
                       PkgConfig::X11_ATSPI PkgConfig::X11_SYSTEM_BUS)
 target_link_options(quillaven-helper-x11-bus PRIVATE -Wl,-Bsymbolic -Wl,--exclude-libs,ALL)
+if(QH_HAVE_PACKED_RELOCS)
+  target_link_options(quillaven-helper-x11-bus PRIVATE -Wl,-z,pack-relative-relocs)
+endif()
 qh_link_runtime_statically(quillaven-helper-x11-bus)
 target_link_libraries(quillaven-helper-x11 PRIVATE ${CMAKE_DL_LIBS})
 add_dependencies(quillaven-helper quillaven-helper-x11-bus)
