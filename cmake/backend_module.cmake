@@ -6,7 +6,9 @@
 
 # qh_backend_module(<target> <sources…>): one module, installed beside the others. It binds
 # its own names to itself (-Bsymbolic), never to a name the executable exports, keeps its
-# copy of the C++ runtime private and exports only what its code marks visible. The tool's
+# copy of the C++ runtime private and exports only what its code marks visible. Its relative
+# relocations are packed, as the executable's are (cmake/third_party.cmake): a table of a few
+# hundred bytes rather than some kilobytes the loader reads page by page at every start. The tool's
 # own code (the process-end hooks, the area scaler …) it takes from the executable, so that
 # both share one copy of its state.
 function(qh_backend_module target)
@@ -15,6 +17,9 @@ function(qh_backend_module target)
                         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--exclude-libs,ALL)
+  if(QH_HAVE_PACKED_RELOCS)
+    target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+  endif()
   qh_link_runtime_statically(${target})
   add_dependencies(quillaven-helper ${target})
   install(TARGETS ${target} LIBRARY DESTINATION ${QUILLAVEN_MODULE_DIR})

@@ -33,9 +33,11 @@ if(QUILLAVEN_PLATFORM STREQUAL "x11")
   set(CPACK_PACKAGE_NAME quillaven-helper-x11)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
       "Native helper of the Quillaven desktop assistant, for X11 desktops")
-  # The input libraries the X11 module opens itself when a mode first needs one
-  # (platform/x11/x11_input_libraries.cpp): no binary names them, so dpkg-shlibdeps cannot.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxi6, libxtst6, libxss1, libxkbcommon0, libxkbcommon-x11-0")
+  # The libraries the X11 module opens itself when a mode first needs one
+  # (platform/x11/x11_input_libraries.cpp, x11_extension_libraries.cpp): no binary names
+  # them, so dpkg-shlibdeps cannot.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxi6, libxtst6, libxss1, libxkbcommon0, libxkbcommon-x11-0, \
+libxcomposite1, libxdamage1, libxfixes3, libxext6, libxcb-res0")
 elseif(QUILLAVEN_PLATFORM STREQUAL "wayland")
   set(CPACK_PACKAGE_NAME quillaven-helper-wayland)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY

@@ -4,7 +4,7 @@
 // (backend_table.cpp); each program defines backendTable() once, as it gets its backend:
 // a backend linked in returns its own table (platform/sim/sim_backend_table.cpp,
 // platform/x11/linked/), an executable whose backend is a module loads the module on the
-// first call (platform/x11/module/).
+// first call (platform/module/).
 #include "platform/accessibility.h"
 #include "platform/events.h"
 #include "platform/input_state.h"

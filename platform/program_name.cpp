@@ -3,7 +3,8 @@
 #include <unistd.h>
 
 #include <climits>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
 
 namespace qh::platform {
 
@@ -16,9 +17,15 @@ std::optional<std::string> programName(std::int32_t pid) {
     return path.substr(path.rfind('/') + 1);
   }
   // Another user's process hides its program; its command name (at most 15 bytes) does not.
-  std::ifstream comm(proc + "/comm");
-  std::string name;
-  if (std::getline(comm, name) && !name.empty()) return name;
+  // Read with C's streams: C++'s would bring the C++ runtime's locales into a backend module,
+  // whose tables every start of it relocates.
+  std::FILE* comm = std::fopen((proc + "/comm").c_str(), "re");
+  if (!comm) return std::nullopt;
+  char line[64];
+  const bool read = std::fgets(line, sizeof line, comm) != nullptr;
+  std::fclose(comm);
+  std::string name = read ? std::string(line, std::strcspn(line, "\n")) : std::string();
+  if (!name.empty()) return name;
   return std::nullopt;
 }
 

@@ -37,6 +37,8 @@ test_packages=(
   # Batched X requests: Xlib's connection through xcb; a window's process by the X-Resource
   # extension when the window does not name it.
   libx11-xcb-dev libxcb1-dev libxcb-res0-dev
+  # The extensions' wire protocol, for asking the server about them without their libraries.
+  x11proto-dev
   xvfb openbox xdotool xterm zenity scrot x11-utils
   # xlogo, whose window names its class but not its process (as xev, from x11-utils, names
   # neither), for the tests of a window's process by the X-Resource extension.

@@ -1,11 +1,10 @@
 #include "platform/x11/x11_identity.h"
 
-#include <xcb/res.h>
-
 #include <climits>
 #include <map>
 
 #include "platform/program_name.h"
+#include "platform/x11/x11_extension_libraries.h"
 #include "platform/x11/x11_properties.h"
 
 namespace qh::platform::x11 {
@@ -33,24 +32,27 @@ std::uint32_t clientBase(xcb_connection_t* connection, Window window) {
 }
 
 // The process of each of the windows' clients that the server knows, by client base. The
-// server knows it for a client connected through a local socket only.
+// server knows it for a client connected through a local socket only; without the
+// X-Resource library, as without the extension, it knows none.
 std::map<std::uint32_t, std::int32_t> clientProcesses(Display* dpy, const std::vector<UnownedWindow>& windows) {
+  const ResourceFunctions* res = resources();
+  if (!res) return {};
   xcb_connection_t* connection = XGetXCBConnection(dpy);
-  const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_res_id);
+  const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, res->id);
   if (!extension || !extension->present) return {};
   std::vector<xcb_res_client_id_spec_t> specs;
   for (const auto& unowned : windows) {
     specs.push_back({clientBase(connection, unowned.window), XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID});
   }
   // A server with an extension older than 1.2 answers the request with an error: no process.
-  const auto request = xcb_res_query_client_ids(connection, static_cast<std::uint32_t>(specs.size()), specs.data());
-  const auto reply = takeReply(dpy, xcb_res_query_client_ids_reply, request);
+  const auto request = res->queryClientIds(connection, static_cast<std::uint32_t>(specs.size()), specs.data());
+  const auto reply = takeReply(dpy, res->queryClientIdsReply, request);
   std::map<std::uint32_t, std::int32_t> processes;
   if (!reply) return processes;
-  for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem; xcb_res_client_id_value_next(&it)) {
+  for (auto it = res->idsIterator(reply.get()); it.rem; res->valueNext(&it)) {
     const xcb_res_client_id_value_t* value = it.data;
     if (value->spec.mask != XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID || value->length != 4) continue;
-    if (const auto pid = validPid(*xcb_res_client_id_value_value(value))) processes[value->spec.client] = *pid;
+    if (const auto pid = validPid(*res->valueValue(value))) processes[value->spec.client] = *pid;
   }
   return processes;
 }
@@ -67,7 +69,7 @@ std::optional<std::string> chooseApplicationId(const std::optional<std::string>&
 
 OwnerRequests requestOwner(Display* dpy, Window window) {
   // Sent with the properties, so that its reply is there should a window name no process.
-  xcb_prefetch_extension_data(XGetXCBConnection(dpy), &xcb_res_id);
+  if (const ResourceFunctions* res = resources()) xcb_prefetch_extension_data(XGetXCBConnection(dpy), res->id);
   return {requestProperty(dpy, window, atom(dpy, "_NET_WM_PID")),
           requestProperty(dpy, window, atom(dpy, "_GTK_APPLICATION_ID")),
           requestProperty(dpy, window, atom(dpy, "WM_CLASS"))};

@@ -1,26 +1,9 @@
 #include "platform/x11/x11_input_libraries.h"
 
-#include <optional>
-
 #include "platform/x11/x11_library_symbols.h"
 
 namespace qh::platform::x11 {
 namespace {
-
-// The table of the library `soname`, filled by `bindAll`; empty when the library is absent.
-template <typename Functions>
-std::optional<Functions> load(const char* soname, void (*bindAll)(LibrarySymbols&, Functions&)) {
-  LibrarySymbols symbols(soname);
-  Functions functions{};
-  bindAll(symbols, functions);
-  if (!symbols.complete()) return std::nullopt;
-  return functions;
-}
-
-template <typename Functions>
-const Functions* present(const std::optional<Functions>& functions) {
-  return functions ? &*functions : nullptr;
-}
 
 void bindXInput(LibrarySymbols& library, XInputFunctions& xi) {
   library.bind(xi.queryVersion, "XIQueryVersion");
@@ -102,30 +85,16 @@ void bindXkbCommonX11(LibrarySymbols& library, XkbCommonX11Functions& xkb) {
 
 }  // namespace
 
-// Function-local statics: loaded on the first call, once, whichever thread makes it.
-const XInputFunctions* xinput() {
-  static const auto functions = load("libXi.so.6", bindXInput);
-  return present(functions);
-}
+const XInputFunctions* xinput() { return loadedOnce<XInputFunctions, bindXInput>("libXi.so.6"); }
 
-const XTestFunctions* xtest() {
-  static const auto functions = load("libXtst.so.6", bindXTest);
-  return present(functions);
-}
+const XTestFunctions* xtest() { return loadedOnce<XTestFunctions, bindXTest>("libXtst.so.6"); }
 
-const ScreenSaverFunctions* screenSaver() {
-  static const auto functions = load("libXss.so.1", bindScreenSaver);
-  return present(functions);
-}
+const ScreenSaverFunctions* screenSaver() { return loadedOnce<ScreenSaverFunctions, bindScreenSaver>("libXss.so.1"); }
 
-const XkbCommonFunctions* xkbCommon() {
-  static const auto functions = load("libxkbcommon.so.0", bindXkbCommon);
-  return present(functions);
-}
+const XkbCommonFunctions* xkbCommon() { return loadedOnce<XkbCommonFunctions, bindXkbCommon>("libxkbcommon.so.0"); }
 
 const XkbCommonX11Functions* xkbCommonX11() {
-  static const auto functions = load("libxkbcommon-x11.so.0", bindXkbCommonX11);
-  return present(functions);
+  return loadedOnce<XkbCommonX11Functions, bindXkbCommonX11>("libxkbcommon-x11.so.0");
 }
 
 }  // namespace qh::platform::x11

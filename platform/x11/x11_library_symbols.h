@@ -4,6 +4,8 @@
 // that lacks one of them is closed again and counts as absent.
 #include <dlfcn.h>
 
+#include <optional>
+
 namespace qh::platform::x11 {
 
 class LibrarySymbols {
@@ -17,7 +19,7 @@ class LibrarySymbols {
     if (handle_ && !complete_) dlclose(handle_);
   }
 
-  // Sets `pointer` to the function `name`, or to null when the library lacks it.
+  // Sets `pointer` to the function (or variable) `name`, or to null when the library lacks it.
   template <typename Function>
   void bind(Function& pointer, const char* name) {
     pointer = handle_ ? reinterpret_cast<Function>(dlsym(handle_, name)) : nullptr;
@@ -31,5 +33,20 @@ class LibrarySymbols {
   void* handle_;
   bool complete_ = true;
 };
+
+// The table of `soname`'s functions that `bindAll` binds, loaded on the first call, once,
+// whichever thread makes it; null when the library does not load or lacks one of them: a
+// library is there as a whole or not at all.
+template <typename Functions, void (*bindAll)(LibrarySymbols&, Functions&)>
+const Functions* loadedOnce(const char* soname) {
+  static const auto functions = [soname]() -> std::optional<Functions> {
+    LibrarySymbols symbols(soname);
+    Functions bound{};
+    bindAll(symbols, bound);
+    if (!symbols.complete()) return std::nullopt;
+    return bound;
+  }();
+  return functions ? &*functions : nullptr;
+}
 
 }  // namespace qh::platform::x11

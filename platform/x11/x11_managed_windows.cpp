@@ -43,7 +43,9 @@ Window clientOf(Display* dpy, Window topLevel) {
 }
 
 // Without the manager's stacking list: the clients found among the root's children (the
-// manager's frames or the clients themselves), bottom to top. Rare, so asked one by one.
+// manager's frames or the clients themselves), bottom to top. Rare, so asked one by one: a
+// manager that keeps the list, as every one that follows the desktop conventions does,
+// sets it empty while it manages no window, and then nothing is searched.
 std::vector<Window> clientsAmongRootChildren(Display* dpy) {
   const Window root = DefaultRootWindow(dpy);
   std::vector<Window> clients;
@@ -66,13 +68,13 @@ ListingScope::Listing readListing(Display* dpy) {
   const Window root = DefaultRootWindow(dpy);
   const auto stackingRequest = requestProperty(dpy, root, atom(dpy, "_NET_CLIENT_LIST_STACKING"));
   const auto activeRequest = requestProperty(dpy, root, atom(dpy, "_NET_ACTIVE_WINDOW"));
-  const auto stacking = longReply(dpy, stackingRequest);
+  const auto stacking = longListReply(dpy, stackingRequest);
   const auto active = longReply(dpy, activeRequest);
   ListingScope::Listing listing;
   listing.dpy = dpy;
   if (!active.empty() && active.front() != None) listing.active = static_cast<Window>(active.front());
-  std::vector<Window> frontToBack(stacking.begin(), stacking.end());
-  if (frontToBack.empty()) frontToBack = clientsAmongRootChildren(dpy);
+  std::vector<Window> frontToBack =
+      stacking ? std::vector<Window>(stacking->begin(), stacking->end()) : clientsAmongRootChildren(dpy);
   std::reverse(frontToBack.begin(), frontToBack.end());
   listing.windows = PendingDescriptions(dpy, frontToBack).collect();
   return listing;

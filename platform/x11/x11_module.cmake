@@ -11,17 +11,21 @@ qh_backend_module(quillaven-helper-x11 ${x11_module_sources})
 # The backend's libraries are those the quillaven library was given, whoever added them.
 get_target_property(x11_module_libraries qh_backend INTERFACE_LINK_LIBRARIES)
 list(REMOVE_ITEM x11_module_libraries qh_platform PkgConfig::X11_ATSPI PkgConfig::X11_SYSTEM_BUS)
-# The input libraries (libXi, libXtst, libXss, libxkbcommon, libxkbcommon-x11) the module
-# opens itself, on the first call that needs one (x11_input_libraries.cpp): it takes their
-# headers, not the libraries, and links the rest of the X11 packages.
-list(REMOVE_ITEM x11_module_libraries PkgConfig::X11_BACKEND PkgConfig::X11_KEYBOARD)
-pkg_check_modules(X11_MODULE_LINKED REQUIRED IMPORTED_TARGET x11 xcomposite xdamage xfixes xext xcb)
-pkg_check_modules(X11_INPUT_LIBRARIES REQUIRED IMPORTED_TARGET xi xtst xscrnsaver xkbcommon xkbcommon-x11)
+# The module links Xlib and xcb only, which every mode that loads it calls. The libraries of
+# the extensions and of the keyboard it opens itself, on the first call that needs one
+# (x11_input_libraries.cpp: libXi, libXtst, libXss, libxkbcommon, libxkbcommon-x11;
+# x11_extension_libraries.cpp: libXcomposite, libXdamage, libXfixes, libXext, libxcb-res),
+# so that status and a point request map none of them: it takes their headers, and the
+# extensions' protocol headers for asking the server about them itself.
+list(REMOVE_ITEM x11_module_libraries PkgConfig::X11_BACKEND PkgConfig::X11_KEYBOARD PkgConfig::X11_XCB)
+pkg_check_modules(X11_MODULE_LINKED REQUIRED IMPORTED_TARGET x11 x11-xcb xcb)
+pkg_check_modules(X11_OPENED_LIBRARIES REQUIRED IMPORTED_TARGET xi xtst xscrnsaver xkbcommon xkbcommon-x11
+                  xcomposite xdamage xfixes xext xcb-res inputproto compositeproto xextproto)
 list(APPEND x11_module_libraries PkgConfig::X11_MODULE_LINKED nlohmann_json::nlohmann_json Threads::Threads)
 target_include_directories(quillaven-helper-x11 SYSTEM PRIVATE
-                           $<TARGET_PROPERTY:PkgConfig::X11_INPUT_LIBRARIES,INTERFACE_INCLUDE_DIRECTORIES>)
+                           $<TARGET_PROPERTY:PkgConfig::X11_OPENED_LIBRARIES,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_options(quillaven-helper-x11 PRIVATE
-                       $<TARGET_PROPERTY:PkgConfig::X11_INPUT_LIBRARIES,INTERFACE_COMPILE_OPTIONS>)
+                       $<TARGET_PROPERTY:PkgConfig::X11_OPENED_LIBRARIES,INTERFACE_COMPILE_OPTIONS>)
 target_link_libraries(quillaven-helper-x11 PRIVATE ${x11_module_libraries} ${CMAKE_DL_LIBS})
 
 # The bus module: built as the first, and like it taking the tool's own code from the

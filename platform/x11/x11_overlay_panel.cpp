@@ -5,7 +5,6 @@
 // and recuts the panel when a compositing manager comes or goes. Without any X server, or
 // once the connection is lost, the panels have no window, and the overlay keeps its
 // protocol with nothing on screen until its input ends, as it would with one.
-#include <X11/extensions/Xfixes.h>
 #include <poll.h>
 
 #include <cmath>
@@ -14,6 +13,7 @@
 
 #include "platform/overlay_panel.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_extension_libraries.h"
 #include "platform/x11/x11_overlay_placement.h"
 #include "platform/x11/x11_overlay_window.h"
 #include "platform/x11/x11_properties.h"
@@ -100,8 +100,9 @@ class X11OverlayHost final : public OverlayHost {
     const Window root = DefaultRootWindow(dpy_);
     XSelectInput(dpy_, root, SubstructureNotifyMask);
     int errorBase = 0;
-    if (XFixesQueryExtension(dpy_, &fixesEventBase_, &errorBase)) {
-      XFixesSelectSelectionInput(dpy_, root, compositingSelection(),
+    const auto* xfixes = x11::fixes();
+    if (xfixes && xfixes->queryExtension(dpy_, &fixesEventBase_, &errorBase)) {
+      xfixes->selectSelectionInput(dpy_, root, compositingSelection(),
                                  XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
                                      XFixesSelectionClientCloseNotifyMask);
     }

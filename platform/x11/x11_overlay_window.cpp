@@ -2,12 +2,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xfixes.h>
-#include <X11/extensions/shape.h>
 
 #include <bit>
 #include <vector>
 
+#include "platform/x11/x11_extension_libraries.h"
 #include "platform/x11/x11_glyph_shape.h"
 
 namespace qh::platform::x11 {
@@ -22,11 +21,14 @@ void nameWindow(Display* dpy, Window window) {
   XSetClassHint(dpy, window, &hint);
 }
 
-// Clicks, scrolls and motion all fall through to whatever lies below.
+// Clicks, scrolls and motion all fall through to whatever lies below; without the XFixes
+// library, as on a server without the extension, they stop at the window.
 void passInputThrough(Display* dpy, Window window) {
-  XserverRegion empty = XFixesCreateRegion(dpy, nullptr, 0);
-  XFixesSetWindowShapeRegion(dpy, window, ShapeInput, 0, 0, empty);
-  XFixesDestroyRegion(dpy, empty);
+  const FixesFunctions* regions = fixes();
+  if (!regions) return;
+  XserverRegion empty = regions->createRegion(dpy, nullptr, 0);
+  regions->setWindowShapeRegion(dpy, window, ShapeInput, 0, 0, empty);
+  regions->destroyRegion(dpy, empty);
 }
 
 }  // namespace
@@ -95,10 +97,12 @@ void OverlayWindow::draw(const PanelPicture& picture) {
   XDestroyImage(image);
 }
 
+// Without libXext, as on a server without the shape extension, the window stays whole.
 void OverlayWindow::shapeTo(const PanelPicture& picture, bool blended) {
-  if (!window_) return;
+  const ShapeFunctions* shapes = shape();
+  if (!window_ || !shapes) return;
   if (blended) {
-    XShapeCombineMask(dpy_, window_, ShapeBounding, 0, 0, None, ShapeSet);
+    shapes->combineMask(dpy_, window_, ShapeBounding, 0, 0, None, ShapeSet);
     return;
   }
   std::vector<XRectangle> rectangles;
@@ -106,7 +110,7 @@ void OverlayWindow::shapeTo(const PanelPicture& picture, bool blended) {
     rectangles.push_back({static_cast<short>(run.x), static_cast<short>(run.y),
                           static_cast<unsigned short>(run.width), 1});
   }
-  XShapeCombineRectangles(dpy_, window_, ShapeBounding, 0, 0, rectangles.data(),
+  shapes->combineRectangles(dpy_, window_, ShapeBounding, 0, 0, rectangles.data(),
                           static_cast<int>(rectangles.size()), ShapeSet, YXBanded);
 }
 

@@ -42,12 +42,16 @@ xcb_get_property_cookie_t requestProperty(Display* dpy, Window window, Atom prop
                           static_cast<xcb_atom_t>(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1U << 18);
 }
 
-std::vector<unsigned long> longReply(Display* dpy, xcb_get_property_cookie_t cookie) {
+std::optional<std::vector<unsigned long>> longListReply(Display* dpy, xcb_get_property_cookie_t cookie) {
   const auto reply = propertyReply(dpy, cookie);
-  if (!reply || reply->format != 32) return {};
+  if (!reply || reply->format != 32) return std::nullopt;
   const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
   const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
-  return {items, items + count};
+  return std::vector<unsigned long>(items, items + count);
+}
+
+std::vector<unsigned long> longReply(Display* dpy, xcb_get_property_cookie_t cookie) {
+  return longListReply(dpy, cookie).value_or(std::vector<unsigned long>{});
 }
 
 std::vector<std::string> textReply(Display* dpy, xcb_get_property_cookie_t cookie) {

@@ -37,6 +37,9 @@ xcb_get_property_cookie_t requestProperty(Display* dpy, Window window, Atom prop
 // (UTF8_STRING or STRING) split at its NUL bytes. Each cookie's reply is taken exactly once.
 std::vector<unsigned long> longReply(Display* dpy, xcb_get_property_cookie_t cookie);
 std::vector<std::string> textReply(Display* dpy, xcb_get_property_cookie_t cookie);
+// As `longReply`, but nothing where the window has no such property: a property set to no
+// items is an empty list.
+std::optional<std::vector<unsigned long>> longListReply(Display* dpy, xcb_get_property_cookie_t cookie);
 
 // The reply to any request sent through xcb, or null when the server answered with an error
 // (the window was gone, for one); the error is taken and dropped here, so that it never

@@ -1,14 +1,13 @@
 #include "platform/x11/x11_window_pixels.h"
 
 #include <X11/Xutil.h>
-#include <X11/extensions/Xcomposite.h>
-#include <X11/extensions/Xdamage.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "platform/x11/x11_extension_libraries.h"
 #include "platform/x11/x11_image_requests.h"
 #include "imaging/pixel_rows.h"
 #include "platform/x11/x11_window_placement.h"
@@ -46,25 +45,28 @@ bool damageArrives(Display* dpy, int damageEvent, unsigned long firstSerial, Clo
 // background never counts as the app's drawing; and a new record reports the whole window
 // at once, so it is emptied straight away and only reports after that count. (Counting the
 // creation's report ended the wait before the app had drawn anything, and a toolkit that
-// repaints a few milliseconds later was read half drawn.) False when it could not redirect.
+// repaints a few milliseconds later was read half drawn.) False when it could not redirect,
+// as without the Composite and Damage libraries.
 bool redirectAndAwaitRepaint(Display* dpy, Window window) {
+  const CompositeFunctions* redirection = composite();
+  const DamageFunctions* repaints = damage();
   int damageEvent = 0, damageError = 0;
-  if (!XDamageQueryExtension(dpy, &damageEvent, &damageError)) return false;
-  XCompositeRedirectWindow(dpy, window, CompositeRedirectAutomatic);
+  if (!redirection || !repaints || !repaints->queryExtension(dpy, &damageEvent, &damageError)) return false;
+  redirection->redirectWindow(dpy, window, CompositeRedirectAutomatic);
   XClearArea(dpy, window, 0, 0, 0, 0, True);
-  const Damage damage = XDamageCreate(dpy, window, XDamageReportNonEmpty);
+  const Damage record = repaints->create(dpy, window, XDamageReportNonEmpty);
   const unsigned long appDrawingFrom = NextRequest(dpy);
-  XDamageSubtract(dpy, damage, None, None);
+  repaints->subtract(dpy, record, None, None);
   XFlush(dpy);
   const auto start = Clock::now();
   if (damageArrives(dpy, damageEvent, appDrawingFrom, start + FIRST_PAINT_LIMIT)) {
     do {
-      XDamageSubtract(dpy, damage, None, None);
+      repaints->subtract(dpy, record, None, None);
       XFlush(dpy);
     } while (Clock::now() - start < PAINT_LIMIT &&
              damageArrives(dpy, damageEvent, appDrawingFrom, Clock::now() + PAINT_QUIET));
   }
-  XDamageDestroy(dpy, damage);
+  repaints->destroy(dpy, record);
   return true;
 }
 
@@ -149,7 +151,7 @@ std::optional<Image> windowPicture(Display* dpy, Window window, PictureSize size
   // The connection may outlive the capture: the window goes back to the screen now, as
   // it would have when a connection of the capture's own closed.
   if (redirected) {
-    XCompositeUnredirectWindow(dpy, window, CompositeRedirectAutomatic);
+    composite()->unredirectWindow(dpy, window, CompositeRedirectAutomatic);
     XFlush(dpy);
   }
   return image;

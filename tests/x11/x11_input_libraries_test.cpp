@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/x11/x_capture_request.h"
+#include "tests/x11/x_empty_libraries.h"
 #include "tests/x11/x_loader_trace.h"
 #include "tests/x11/x_programs.h"
-
-#include <filesystem>
 
 namespace qh::test {
 namespace {
@@ -67,26 +66,16 @@ TEST(X11InputLibraries, TheWatcherOpensTheScreenSaverLibraryAtItsFirstTap) {
     EXPECT_TRUE(trace.openedBy(library, "quillaven-helper-x11.so")) << library << "\n" << trace.dynamicallyLoaded;
 }
 
-// Every input library replaced by one without their functions, found first through
-// LD_LIBRARY_PATH: the module counts them absent and answers as on a server without the
-// extensions.
+// Every input library replaced by one without their functions.
 const std::vector<std::string> ALL_INPUT_SONAMES = {"libXi.so.6", "libXtst.so.6", "libXss.so.1", "libxkbcommon.so.0",
                                                     "libxkbcommon-x11.so.0"};
-
-struct WithoutInputLibraries {
-  Sandbox sandbox;
-  explicit WithoutInputLibraries(const std::vector<std::string>& sonames = ALL_INPUT_SONAMES) {
-    for (const auto& soname : sonames) std::filesystem::create_symlink(QH_EMPTY_LIBRARY, sandbox.path(soname));
-  }
-  std::string env() const { return "LD_LIBRARY_PATH=" + sandbox.dir(); }
-};
 
 TEST(X11InputLibraries, WithoutThemNoInputIsOfferedAndTheRestWorks) {
   XSession session;
   const Window window = session.waitForWindow(startXterm(session, "XTerm", "60x20+40+50"));
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(session.waitUntilActive(window));
-  const WithoutInputLibraries without;
+  const WithoutLibraries without(ALL_INPUT_SONAMES);
   const std::vector<std::string> env = {session.displayEnv(), without.env()};
   const auto status = run(Options{.args = {"--computer-status"}, .env = env});
   EXPECT_FALSE(status.killedBySignal);
@@ -113,7 +102,7 @@ TEST(X11InputLibraries, WithoutTheKeyboardLibrariesKeyAndTypeRequestsStillAnswer
   const Window window = session.waitForWindow(startXterm(session, "XTerm", "60x20+40+50"));
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(session.waitUntilActive(window));
-  const WithoutInputLibraries without({"libxkbcommon.so.0", "libxkbcommon-x11.so.0"});
+  const WithoutLibraries without({"libxkbcommon.so.0", "libxkbcommon-x11.so.0"});
   for (const json& request : {json({{"type", "key"}, {"targetBundleId", "XTerm"}, {"key", "a"}, {"using", json::array()}}),
                               json({{"type", "type"}, {"targetBundleId", "XTerm"}, {"text", "a"}})}) {
     const TracedRun input(session, "--computer-input", request.dump(), {without.env()});
