@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "tests/x11/x_command_output.h"
@@ -44,6 +45,14 @@ std::string quoted(const std::string& text) {
   return out + "'";
 }
 
+// Where a started program's standard error goes, shown when its window does not come.
+std::string logOf(pid_t pid) { return std::string(std::getenv("XDG_RUNTIME_DIR")) + "/program-" + std::to_string(pid) + ".log"; }
+
+std::string tailOf(const std::string& path) {
+  std::string text = outputOf("tail -c 2000 " + quoted(path) + " 2>/dev/null");
+  return text.empty() ? "(nothing on its standard error)" : text;
+}
+
 }  // namespace
 
 bool SwayDesktop::present() { return std::getenv("SWAYSOCK") && std::getenv("XDG_RUNTIME_DIR"); }
@@ -68,10 +77,14 @@ pid_t SwayDesktop::start(const std::vector<std::string>& argv) {
       if (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0) _exit(126);
     }
     setenv("HOME", std::getenv("XDG_RUNTIME_DIR"), 1);
+    // The caller's locale may name one this machine lacks (CI's does): foot then refuses
+    // to start. C.UTF-8 is always there.
+    setenv("LC_ALL", "C.UTF-8", 1);
     const int devNull = open("/dev/null", O_RDWR);
+    const int log = open(logOf(getpid()).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     dup2(devNull, 0);
     dup2(devNull, 1);
-    dup2(devNull, 2);
+    dup2(log >= 0 ? log : devNull, 2);
     std::vector<char*> args;
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -102,6 +115,10 @@ json SwayDesktop::waitForWindow(pid_t pid, const std::function<bool(const json&)
     });
     return !found.is_null();
   });
+  if (found.is_null()) {
+    std::fprintf(stderr, "no window came for process %d; its standard error:\n%s\n", static_cast<int>(pid),
+                 tailOf(logOf(pid)).c_str());
+  }
   return found;
 }
 
