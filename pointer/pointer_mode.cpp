@@ -2,8 +2,13 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <optional>
+
 #include "base/ending_signals.h"
+#include "base/run_loop.h"
 #include "base/standard_input.h"
+#include "base/timer_slack.h"
 #include "base/tool_result.h"
 #include "platform/events.h"
 #include "platform/input_state.h"
@@ -22,7 +27,7 @@
 namespace qh {
 namespace {
 
-constexpr double FIRST_LINE_PAUSE_SECONDS = 0.08;
+constexpr auto FIRST_LINE_PAUSE = std::chrono::milliseconds(80);
 
 // Decodes and checks the request in order; the first failure ends the process.
 PointerInput validatedRequest() {
@@ -43,6 +48,19 @@ std::optional<Point> physicalPointer() {
   return probe->location();
 }
 
+// The pause after the first position line, with the work that only prepares the action
+// done inside it rather than before or after it, since it touches no app: the search for a
+// control to press and, for a flow of events, what the backend needs before the first of
+// them. The pause lasts at least its time from the line on, and longer only when that work
+// does. Answers the control to press, if any.
+std::optional<platform::AXElement> prepareDuringThePause(const PointerInput& input) {
+  const auto pauseEnds = RunLoop::Clock::now() + FIRST_LINE_PAUSE;
+  auto pressTarget = pressEligible(input) ? exactPressTarget(input, input.point()) : std::nullopt;
+  if (!pressTarget) platform::events().preparePointerEvents();
+  RunLoop::main().runUntil(pauseEnds);
+  return pressTarget;
+}
+
 // A signal that would end the process cancels the action instead, at its next wait: the
 // button it holds is released before the process ends.
 void armCancellation() {
@@ -52,6 +70,9 @@ void armCancellation() {
 }  // namespace
 
 void runPointerMode() {
+  // An action is mostly waits, for its pauses and for the system's answers: each should
+  // end when it is due, on a busy machine too.
+  wakeOnTime();
   auto& action = pointerAction();
   action.input = validatedRequest();
   const auto& input = action.input;
@@ -67,10 +88,9 @@ void runPointerMode() {
   armCancellation();
 
   const auto pointerBefore = physicalPointer();
-  const auto pressTarget = pressEligible(input) ? exactPressTarget(input, input.point()) : std::nullopt;
   action.group += 1;  // 1...2147483647
   showPointer(input.point());
-  pause(FIRST_LINE_PAUSE_SECONDS);
+  const auto pressTarget = prepareDuringThePause(input);
 
   if (pressTarget) pressElement(*pressTarget, input.point());
   else performPointerFlow();
