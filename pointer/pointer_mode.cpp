@@ -48,17 +48,14 @@ std::optional<Point> physicalPointer() {
   return probe->location();
 }
 
-// The pause after the first position line, with the work that only prepares the action
-// done inside it rather than before or after it, since it touches no app: the search for a
-// control to press and, for a flow of events, what the backend needs before the first of
-// them. The pause lasts at least its time from the line on, and longer only when that work
-// does. Answers the control to press, if any.
-std::optional<platform::AXElement> prepareDuringThePause(const PointerInput& input) {
+// The pause after the first position line. What a flow of events needs in place before
+// its first event (see Events::preparePointerEvents) is got ready inside it, since it
+// touches no app; the pause lasts at least its time from the line on, and longer only when
+// that work does.
+void pauseAfterTheFirstLine(bool eventsFollow) {
   const auto pauseEnds = RunLoop::Clock::now() + FIRST_LINE_PAUSE;
-  auto pressTarget = pressEligible(input) ? exactPressTarget(input, input.point()) : std::nullopt;
-  if (!pressTarget) platform::events().preparePointerEvents();
+  if (eventsFollow) platform::events().preparePointerEvents();
   RunLoop::main().runUntil(pauseEnds);
-  return pressTarget;
 }
 
 // A signal that would end the process cancels the action instead, at its next wait: the
@@ -88,9 +85,10 @@ void runPointerMode() {
   armCancellation();
 
   const auto pointerBefore = physicalPointer();
+  const auto pressTarget = pressEligible(input) ? exactPressTarget(input, input.point()) : std::nullopt;
   action.group += 1;  // 1...2147483647
   showPointer(input.point());
-  const auto pressTarget = prepareDuringThePause(input);
+  pauseAfterTheFirstLine(/*eventsFollow=*/!pressTarget);
 
   if (pressTarget) pressElement(*pressTarget, input.point());
   else performPointerFlow();
