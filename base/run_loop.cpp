@@ -5,9 +5,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <map>
 
@@ -115,19 +117,18 @@ void RunLoop::turnOnce() {
   runQueued();  // work queued by this batch waits for the next turn
 }
 
-void RunLoop::waitForWork(Clock::duration timeout) {
+bool RunLoop::waitForWork(int fd, std::optional<Clock::duration> timeout) {
   using namespace std::chrono;
-  const auto wholeMs = duration_cast<milliseconds>(timeout);
-  if (wholeMs.count() >= 1) {
-    pollfd pfd{wakeRead_, POLLIN, 0};
-    poll(&pfd, 1, static_cast<int>(wholeMs.count()));
-    return;
+  timespec rest{};
+  if (timeout) {
+    const auto ns = std::max<std::int64_t>(duration_cast<nanoseconds>(*timeout).count(), 0);
+    rest = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
   }
-  // Less than a millisecond left: poll cannot wait that finely, so sleep it off.
-  const auto ns = duration_cast<nanoseconds>(timeout).count();
-  if (ns <= 0) return;
-  timespec rest{0, static_cast<long>(ns)};
-  nanosleep(&rest, nullptr);
+  // To the nanosecond, so one sleep ends each wait: a timeout in whole milliseconds would
+  // need a second sleep for the rest, and a second wake-up, late by as much again.
+  pollfd fds[] = {{wakeRead_, POLLIN, 0}, {fd, POLLIN, 0}};  // poll skips a negative fd
+  if (ppoll(fds, 2, timeout ? &rest : nullptr, nullptr) <= 0) return false;
+  return fd >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
 void RunLoop::runUntil(Clock::time_point deadline) {
@@ -135,13 +136,23 @@ void RunLoop::runUntil(Clock::time_point deadline) {
     turnOnce();
     const auto now = Clock::now();
     if (now >= deadline) return;
-    waitForWork(deadline - now);
+    waitForWork(-1, deadline - now);
   }
 }
 
 void RunLoop::runFor(double seconds) {
   runUntil(Clock::now() + std::chrono::duration_cast<Clock::duration>(
                               std::chrono::duration<double>(seconds)));
+}
+
+bool RunLoop::runUntilReadable(int fd, std::optional<Clock::time_point> deadline) {
+  for (;;) {
+    turnOnce();
+    // A deadline already past still looks at the descriptor once.
+    const auto timeout = deadline ? std::optional(*deadline - Clock::now()) : std::nullopt;
+    if (waitForWork(fd, timeout)) return true;
+    if (deadline && Clock::now() >= *deadline) return false;
+  }
 }
 
 }  // namespace qh

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace qh {
 
@@ -37,10 +38,18 @@ class RunLoop {
   void runUntil(Clock::time_point deadline);
   void runFor(double seconds);
 
+  // Turns the loop until descriptor `fd` has something to read or `deadline` passes (with
+  // none, only the descriptor ends the wait), running work as it arrives. Answers whether
+  // the descriptor is readable. The thread sleeps meanwhile: no timer wakes it but the
+  // deadline.
+  bool runUntilReadable(int fd, std::optional<Clock::time_point> deadline);
+
  private:
   void drainWakeups();
   void runQueued();
-  void waitForWork(Clock::duration timeout);
+  // Sleeps until work arrives, `fd` (when not negative) is readable, or `timeout` (when
+  // given) has passed; answers whether `fd` is readable.
+  bool waitForWork(int fd, std::optional<Clock::duration> timeout);
 
   int wakeRead_ = -1;
   int wakeWrite_ = -1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <string>
@@ -49,6 +50,25 @@ TEST(RunLoop, SignalHandlerRunsOnlyInsideATurn) {
   loop.runFor(0.005);
   EXPECT_EQ(handled, 2);
   signal(SIGUSR1, SIG_DFL);
+}
+
+// The watcher sleeps on a descriptor with a deadline or none: the wait ends when the
+// descriptor has something to read, or at the deadline, and work posted meanwhile runs
+// inside it (here the work is what makes the descriptor readable).
+TEST(RunLoop, RunUntilReadableEndsWithTheDescriptorOrTheDeadline) {
+  RunLoop loop;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const auto deadline = RunLoop::Clock::now() + std::chrono::milliseconds(20);
+  EXPECT_FALSE(loop.runUntilReadable(fds[0], deadline));
+  EXPECT_GE(RunLoop::Clock::now(), deadline);  // never returns early
+
+  std::thread poster([&] { loop.post([&] { (void)!write(fds[1], "x", 1); }); });
+  EXPECT_TRUE(loop.runUntilReadable(fds[0], std::nullopt));
+  poster.join();
+  EXPECT_TRUE(loop.runUntilReadable(fds[0], RunLoop::Clock::now()));  // still unread: at once
+  close(fds[0]);
+  close(fds[1]);
 }
 
 }  // namespace

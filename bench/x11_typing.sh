@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The keyboard tool typing into an xterm running `cat > file` on X11 (a private Xvfb with
-# openbox): first what 1000 bare 5 ms sleeps take (the machine's floor), then 5000 ASCII
-# characters against the 25 s of pauses their strokes must take (goal: at most 1.05 times),
-# then 1000 characters of Russian and Japanese prose, each with the CPU time openbox spends
-# meanwhile on the keymap changes that carry such characters. Checks the typed bytes.
-# Slow by design (about a minute); run by hand:
-#   bash bench/x11_typing.sh
-# Builds the tool in BUILD_DIR (default build-bench-x11; bench/bench_build.sh). The typed
-# and the expected text and the session's files are in a temporary directory, removed on
-# exit; openbox's CPU is read from /proc.
+# openbox): first what 1000 bare 5 ms sleeps take (bench/sleep_pace.cpp, waking as the tool
+# does: the machine's floor), then 5000 ASCII characters RUNS times (default 21) against
+# the 25 s of pauses their strokes must take (goal: a median of at most 1.03 times), then
+# 1000 characters of Russian and Japanese prose once, each with the CPU time openbox spends
+# meanwhile on the keymap changes that carry such characters. Checks the typed bytes. The
+# load average is printed before and after: the machine is shared.
+# Slow by design (about half a minute a run); run by hand:
+#   RUNS=21 bash bench/x11_typing.sh
+# Builds the tool and sleep_pace in BUILD_DIR (default build-bench-x11;
+# bench/bench_build.sh). The typed and the expected text and the session's files are in a
+# temporary directory, removed on exit; openbox's CPU is read from /proc.
 # Not part of CI: timings depend on the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +18,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/bench_build.sh"
 # shellcheck source=scripts/x11-session.sh
 source "$root/scripts/x11-session.sh"
-bench_build x11 quillaven-helper
+bench_build x11 quillaven-helper sleep_pace
 dir=$(mktemp -d)
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$dir"' EXIT
@@ -59,21 +61,23 @@ for c in text:
     batch.add(c)
 batches += bool(batch)
 elapsed, pauses = end - start, strokes * 0.005
-print(f"{strokes} strokes in {elapsed:.2f} s; pauses {pauses:.2f} s; ratio {elapsed / pauses:.3f} (goal <= 1.05); "
+print(f"{strokes} strokes in {elapsed:.2f} s; pauses {pauses:.2f} s; ratio {elapsed / pauses:.3f}; "
       f"{batches} keymap changes and a restore; openbox CPU {(after - before) * 1000 / tick:.0f} ms")
 PY
 }
 
-# The floor the machine sets: bare 5 ms sleeps take longer on a loaded machine too.
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+"$build/bench/sleep_pace" 5000 1000
+echo "== 5000 ASCII characters, ${RUNS:-21} runs"
+ascii=$(python3 -c 'import string; print(((string.ascii_letters + string.digits + " .,;")[:66] * 76)[:5000], end="")')
+for _ in $(seq "${RUNS:-21}"); do type_text "$ascii"; done | tee "$dir/runs.txt"
 python3 -c '
-import time
-start = time.monotonic()
-for _ in range(1000): time.sleep(0.005)
-print(f"1000 bare 5 ms sleeps: ratio {(time.monotonic() - start) / 5:.3f}")'
-echo "== 5000 ASCII characters"
-type_text "$(python3 -c 'import string; print(((string.ascii_letters + string.digits + " .,;")[:66] * 76)[:5000], end="")')"
+import re, statistics, sys
+ratios = [float(m.group(1)) for m in re.finditer(r"ratio ([0-9.]+)", open(sys.argv[1]).read())]
+print(f"median ratio {statistics.median(ratios):.3f} of {len(ratios)} runs (goal <= 1.03)")' "$dir/runs.txt"
 echo "== 1000 characters of Russian and Japanese prose"
 type_text "$(python3 -c '
 ru = "Съешь же ещё этих мягких французских булок, да выпей чаю. "
 ja = "いろはにほへと ちりぬるを わかよたれそ つねならむ。日本語の文章です。"
 print(((ru + ja) * 20)[:1000], end="")')"
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# CPU used by an idle X11 watcher whose session is known to a stand-in logind on a private
-# system bus, in a private Xvfb with openbox. One tap first, so that the system-bus
-# connection is open and the session found; then the watcher's CPU time (ns,
-# /proc/<pid>/schedstat) over the idle period that follows:
-#   bash bench/x11_watcher_idle.sh [seconds]    # default 60
-# Builds the tool in BUILD_DIR (default build-bench-x11; bench/bench_build.sh). The
-# watcher's lock file, output and input pipe and the session's files are in a temporary
-# directory, removed on exit.
+# What an idle X11 watcher costs: CPU share of one core and wake-ups a minute, summed over
+# its threads, in a private Xvfb with openbox, its session known to a stand-in logind on a
+# private system bus. RUNS watchers run side by side (each its own lock); one tap first, so
+# that each has its system-bus connection open and its session found; then the medians
+# over the idle period that follows:
+#   bash bench/x11_watcher_idle.sh [seconds] [runs]    # defaults 60 and 5
+# COMPARE_BUILD_DIR=/path/to/other/build-x11 adds as many watchers of that build. The load
+# average is printed before and after: the machine is shared with other work.
+# Builds the tool in BUILD_DIR (default build-bench-x11; bench/bench_build.sh). Lock files,
+# output and input pipes and the session's files are in a temporary directory, removed on
+# exit.
 # Not part of CI: timings depend on the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=bench/bench_build.sh
 source "$root/bench/bench_build.sh"
+# shellcheck source=bench/idle_watchers.sh
+source "$root/bench/idle_watchers.sh"
 # shellcheck source=scripts/x11-session.sh
 source "$root/scripts/x11-session.sh"
 seconds=${1:-60}
+runs=${2:-5}
 bench_build x11 quillaven-helper
+bench_compare_build
 dir=$(mktemp -d)
 pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$dir"; }
@@ -31,18 +38,19 @@ until dbus-send --system --print-reply --dest=org.freedesktop.login1 /org/freede
   org.freedesktop.DBus.Mock.AddSession string:c1 string:seat0 uint32:1000 string:person boolean:true \
   >/dev/null 2>&1; do sleep 0.2; done
 
-mkfifo "$dir/input"
-XDG_SESSION_ID=c1 "$helper" --lock "$dir/lock" < "$dir/input" > "$dir/out" &
-pid=$!
-pids+=("$pid")
-exec 3> "$dir/input"  # holds the watcher's standard input open
-until grep -q owner "$dir/out"; do sleep 0.1; done
+watchers=() compared=()
+start_watchers watchers "$helper" XDG_SESSION_ID=c1
+[ -z "$compare_helper" ] || start_watchers compared "$compare_helper" XDG_SESSION_ID=c1
+for out in "$dir"/*.out; do until grep -q owner "$out"; do sleep 0.1; done; done
 sleep 1
 xdotool keydown shift keydown alt sleep 0.12 keyup alt keyup shift
-until grep -q -e chord -e suppressed "$dir/out"; do sleep 0.1; done
-read -r before _ < "/proc/$pid/schedstat"
+for out in "$dir"/*.out; do until grep -q -e chord -e suppressed "$out"; do sleep 0.1; done; done
+echo "tap: $(tail -1 "$dir/watchers-1.out")"
+sleep 1
+
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+idle_begin "${watchers[@]}" "${compared[@]}"
 sleep "$seconds"
-read -r after _ < "/proc/$pid/schedstat"
-echo "tap: $(tail -1 "$dir/out")"
-awk -v ns="$((after - before))" -v s="$seconds" 'BEGIN {
-  printf "idle X11 watcher after a tap: %.1f ms CPU in %d s = %.4f %% of one core\n", ns / 1e6, s, ns / 1e7 / s }'
+idle_report "$seconds" "idle X11 watcher after a tap ($runs runs of ${seconds} s)" "${watchers[@]}"
+[ -z "$compare_helper" ] || idle_report "$seconds" "idle X11 watcher of $COMPARE_BUILD_DIR" "${compared[@]}"
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -61,6 +61,9 @@ void endGracefullyOnSignals() {
 }  // namespace
 
 void runKeyboardMode() {
+  // Thousands of 5 ms pauses, each with a question to the system before it: every wait
+  // should end when it is due, on a busy machine too.
+  wakeOnTime();
   const auto body = readStandardInput();
   const auto input = body ? decodeInput(*body) : std::nullopt;
   if (!input) failInput("invalid_request", "Invalid keyboard input.");
@@ -69,7 +72,6 @@ void runKeyboardMode() {
   if (input->background) deliverInBackground(*input);
 
   endGracefullyOnSignals();
-  wakeOnTime();  // thousands of 5 ms pauses: the kernel's default slack would add up
   const auto keys = currentLayoutKeys();
   switch (requestKind(*input)) {
     case RequestKind::type: typeText(*input, keys); break;

@@ -72,6 +72,11 @@ class Events {
   // order, told before the first of them is created. A backend that must prepare keys for
   // such text does it for the whole request at once; where events carry text, nothing.
   virtual void prepareText(const std::u16string& /*text*/) {}
+  // Pointer events of an action come next, after a pause in which the action touches no
+  // app: a backend that needs something in place before its first pointer event gets it
+  // ready now, inside that pause, rather than with the first event. Where events need
+  // nothing, nothing.
+  virtual void preparePointerEvents() {}
   // Whether a pointer event at `point` would reach window `windowId`. An event posted to a
   // process reaches the window it names wherever that lies; a backend whose events are
   // delivered like the person's pointer's answers whether another window covers the point.

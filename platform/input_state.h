@@ -24,6 +24,16 @@ class InputState {
   // miss it. A backend that follows the input from events may lag behind by a moment; one
   // that reads the state on every question has nothing to do.
   virtual void catchUp() {}
+  // For a caller that sleeps until the input changes rather than asking at intervals:
+  // answers a descriptor that becomes readable when input has arrived, which catchUp then
+  // takes in. From this call on the calling thread is the one that takes it in; a backend
+  // that follows the input on a thread of its own lets that thread rest, so that each
+  // change wakes one thread. -1 where the backend cannot tell when the input changes (it
+  // reads the state on every question): the caller asks at intervals then.
+  virtual int followOnCaller() { return -1; }
+  // The caller will not wait on that descriptor for a while (it blocks elsewhere): the
+  // backend follows the input on its own again until the next followOnCaller.
+  virtual void followOnOwnThread() {}
 };
 
 InputState& inputState();

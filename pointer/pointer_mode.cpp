@@ -2,8 +2,13 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <optional>
+
 #include "base/ending_signals.h"
+#include "base/run_loop.h"
 #include "base/standard_input.h"
+#include "base/timer_slack.h"
 #include "base/tool_result.h"
 #include "platform/events.h"
 #include "platform/input_state.h"
@@ -22,7 +27,7 @@
 namespace qh {
 namespace {
 
-constexpr double FIRST_LINE_PAUSE_SECONDS = 0.08;
+constexpr auto FIRST_LINE_PAUSE = std::chrono::milliseconds(80);
 
 // Decodes and checks the request in order; the first failure ends the process.
 PointerInput validatedRequest() {
@@ -43,6 +48,16 @@ std::optional<Point> physicalPointer() {
   return probe->location();
 }
 
+// The pause after the first position line. What a flow of events needs in place before
+// its first event (see Events::preparePointerEvents) is got ready inside it, since it
+// touches no app; the pause lasts at least its time from the line on, and longer only when
+// that work does.
+void pauseAfterTheFirstLine(bool eventsFollow) {
+  const auto pauseEnds = RunLoop::Clock::now() + FIRST_LINE_PAUSE;
+  if (eventsFollow) platform::events().preparePointerEvents();
+  RunLoop::main().runUntil(pauseEnds);
+}
+
 // A signal that would end the process cancels the action instead, at its next wait: the
 // button it holds is released before the process ends.
 void armCancellation() {
@@ -52,6 +67,9 @@ void armCancellation() {
 }  // namespace
 
 void runPointerMode() {
+  // An action is mostly waits, for its pauses and for the system's answers: each should
+  // end when it is due, on a busy machine too.
+  wakeOnTime();
   auto& action = pointerAction();
   action.input = validatedRequest();
   const auto& input = action.input;
@@ -70,7 +88,7 @@ void runPointerMode() {
   const auto pressTarget = pressEligible(input) ? exactPressTarget(input, input.point()) : std::nullopt;
   action.group += 1;  // 1...2147483647
   showPointer(input.point());
-  pause(FIRST_LINE_PAUSE_SECONDS);
+  pauseAfterTheFirstLine(/*eventsFollow=*/!pressTarget);
 
   if (pressTarget) pressElement(*pressTarget, input.point());
   else performPointerFlow();

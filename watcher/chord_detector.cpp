@@ -72,4 +72,11 @@ std::optional<double> ChordDetector::step(const Sample& sample) {
   return std::nullopt;
 }
 
+std::optional<double> ChordDetector::decisionDueMs(std::uint64_t flags) const {
+  // Every other row of the table reads only the input: the phase a sample left stays put
+  // for as long as the input does.
+  if (phase == Phase::chord && (flags & MODIFIERS) == CHORD) return chordStartMs + maxHoldMs;
+  return std::nullopt;
+}
+
 }  // namespace qh

@@ -38,6 +38,13 @@ struct ChordDetector {
   // Takes one sample; returns the hold time when a clean tap has just been released.
   std::optional<double> step(const Sample& sample);
 
+  // The time after which a sample of the same input as the last one, whose flag word was
+  // `flags`, would be stepped differently: the end of the hold limit while both keys are
+  // down. Absent when only a change of the input can change anything (the gap after a tap
+  // is judged at the release, which is such a change), so that a watcher told of every
+  // change may sleep until then.
+  std::optional<double> decisionDueMs(std::uint64_t flags) const;
+
  private:
   bool spoils(const Sample& sample, std::uint64_t held) const;
   void takeBaseline(const Sample& sample);

@@ -98,5 +98,49 @@ TEST(ChordDetector, CountersOnlyCompareForEquality) {
   EXPECT_EQ(detector.step(up), 90.0);
 }
 
+// A watcher that sleeps until the input changes must wake without input only when a sample
+// of the same input would step differently: at the hold limit while both keys are down.
+TEST(ChordDetector, ADecisionIsDueOnlyAtTheHoldLimitOfAHeldChord) {
+  Sample spoilingKey = at(150, CHORD, 1);
+  const struct {
+    const char* what;
+    std::vector<Sample> samples;  // the last one's input is the one that stays
+    std::optional<double> due;
+  } cases[] = {
+      {"no sample yet", {}, std::nullopt},
+      {"nothing held", {at(0, 0)}, std::nullopt},
+      {"Shift alone", {at(0, 0), at(100, SHIFT)}, std::nullopt},
+      {"both keys down", {at(0, 0), at(100, SHIFT), at(120, CHORD)}, 720},
+      {"one key of the chord released", {at(0, 0), at(120, CHORD), at(200, ALT)}, std::nullopt},
+      {"the chord spoiled by a key", {at(0, 0), at(120, CHORD), spoilingKey}, std::nullopt},
+      {"held past the limit", {at(0, 0), at(120, CHORD), at(721, CHORD)}, std::nullopt},
+      {"right after a tap: the gap is judged at the next release", {at(0, 0), at(120, CHORD), at(200, 0)},
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ChordDetector detector;
+    for (const auto& sample : c.samples) detector.step(sample);
+    const auto flags = c.samples.empty() ? 0 : c.samples.back().flags;
+    EXPECT_EQ(detector.decisionDueMs(flags), c.due) << c.what;
+  }
+}
+
+// The due time is exact: the same input sampled at it still steps as before, and just after
+// it steps differently.
+TEST(ChordDetector, TheDueTimeIsWhereTheSameInputStartsToStepDifferently) {
+  ChordDetector detector;
+  detector.maxHoldMs = 250;
+  detector.step(at(0, 0));
+  detector.step(at(40, CHORD));
+  const auto due = detector.decisionDueMs(CHORD);
+  ASSERT_EQ(due, 290.0);
+  ChordDetector atDue = detector;
+  atDue.step(at(*due, CHORD));
+  EXPECT_EQ(atDue.phase, ChordDetector::Phase::chord);
+  detector.step(at(*due + 0.001, CHORD));
+  EXPECT_EQ(detector.phase, ChordDetector::Phase::spoiled);
+  EXPECT_EQ(detector.decisionDueMs(CHORD), std::nullopt);
+}
+
 }  // namespace
 }  // namespace qh

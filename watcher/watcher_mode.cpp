@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <thread>
 
 #include "base/arguments.h"
 #include "base/emit.h"
 #include "base/json_text.h"
+#include "base/run_loop.h"
 #include "platform/input_readings.h"
 #include "platform/input_state.h"
 #include "platform/modifiers.h"
@@ -36,6 +38,12 @@ void watchStandardInput() {
   }
 }
 
+// The moment of the run loop's clock that nowMs calls `ms` (both count from the same epoch).
+RunLoop::Clock::time_point clockAt(double ms) {
+  return RunLoop::Clock::time_point(
+      std::chrono::duration_cast<RunLoop::Clock::duration>(std::chrono::duration<double, std::milli>(ms)));
+}
+
 class Watcher {
  public:
   explicit Watcher(std::string lockPath) : lockPath_(std::move(lockPath)) {}
@@ -45,28 +53,39 @@ class Watcher {
     // following it now, so a tap right after the "owner" line already counts.
     platform::inputState().flags();
     lockFd_ = acquireOwnership(lockPath_);
-    for (;;) {
-      const bool modifierDown = poll();
-      usleep(modifierDown ? ACTIVE_PERIOD_US : IDLE_PERIOD_US);
-    }
+    inputArrives_ = platform::inputState().followOnCaller();
+    for (;;) waitForNextPoll(poll());
   }
 
  private:
-  // One poll; returns whether a watched modifier was down.
-  bool poll() {
+  // One poll; returns the flag word it read.
+  std::uint64_t poll() {
     auto& input = platform::inputState();
+    input.catchUp();
     Sample sample;
     sample.flags = input.flags();
     sample.keyDowns = input.eventCount(platform::CountedEvent::keyDown);
     sample.otherEvents = otherEvents();
-    const bool modifierDown = (sample.flags & MODIFIERS) != 0;
-    if (modifierDown) {  // asked only while it can matter
+    if ((sample.flags & MODIFIERS) != 0) {  // asked only while it can matter
       sample.mouseButtonHeld = mouseButtonHeld();
       sample.secureInput = input.secureInputEnabled();
     }
     sample.tMs = nowMs();
     if (const auto hold = detector_.step(sample)) fire(*hold);
-    return modifierDown;
+    return sample.flags;
+  }
+
+  // Where the backend tells when input arrives, the watcher sleeps until it does, or
+  // until the detector has a decision due with the input as it is; no timer wakes an
+  // idle watcher. Elsewhere it polls at the fixed pace.
+  void waitForNextPoll(std::uint64_t flags) {
+    if (inputArrives_ < 0) {
+      usleep((flags & MODIFIERS) != 0 ? ACTIVE_PERIOD_US : IDLE_PERIOD_US);
+      return;
+    }
+    std::optional<RunLoop::Clock::time_point> deadline;
+    if (const auto dueMs = detector_.decisionDueMs(flags)) deadline = clockAt(*dueMs);
+    RunLoop::main().runUntilReadable(inputArrives_, deadline);
   }
 
   void fire(double holdMs) {
@@ -91,13 +110,17 @@ class Watcher {
     }
     emit({{"type", "lock-lost"}, {"label", lockLabel()}});
     close(lockFd_);
+    // The wait for the lock may last long: the backend takes the input in meanwhile.
+    platform::inputState().followOnOwnThread();
     lockFd_ = acquireOwnership(lockPath_);
+    inputArrives_ = platform::inputState().followOnCaller();
     detector_ = ChordDetector{};
     return false;
   }
 
   std::string lockPath_;
   int lockFd_ = -1;
+  int inputArrives_ = -1;  // readable when input has arrived; -1: poll at the fixed pace
   ChordDetector detector_;
 };
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -56,8 +57,7 @@ Desktop::Desktop(nlohmann::json document, std::string baseDir, Clock::time_point
 Desktop::Lock::Lock(Desktop& desktop) : desktop_(desktop) {
   desktop_.mutex_.lock();
   ++lockDepth;
-  auto due = desktop_.timeline_.applyDue(desktop_.state_, desktop_.progress());
-  desktop_.pendingSignals_.insert(desktop_.pendingSignals_.end(), due.begin(), due.end());
+  desktop_.applyTimeline();
 }
 
 Desktop::Lock::~Lock() {
@@ -95,15 +95,27 @@ void Desktop::recordPost(const nlohmann::json& fields) {
   Lock lock(*this);
   ++posts_;
   journal_.record("post", fields, elapsedMs());
-  auto due = timeline_.applyDue(state_, progress());
-  pendingSignals_.insert(pendingSignals_.end(), due.begin(), due.end());
+  applyTimeline();
 }
 
 void Desktop::countFrontmostRead() {
   Lock lock(*this);
   ++frontmostReads_;
+  applyTimeline();
+}
+
+void Desktop::applyTimeline() {
+  // Most desktops have no timeline, or one long done: the common case reads no clock.
+  const auto pending = timeline_.pending();
+  if (pending == 0) return;
   auto due = timeline_.applyDue(state_, progress());
+  if (timeline_.pending() != pending) version_ = nextVersion();
   pendingSignals_.insert(pendingSignals_.end(), due.begin(), due.end());
+}
+
+std::uint64_t Desktop::nextVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
 }
 
 TimelineProgress Desktop::progress() const { return {elapsedMs(), posts_, frontmostReads_}; }

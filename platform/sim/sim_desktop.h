@@ -34,10 +34,19 @@ class Desktop {
     Lock lock(*this);
     return f(static_cast<const nlohmann::json&>(state_));
   }
+  // Runs `f` on the current state and its version: a number that changes whenever the
+  // state may have (no two states of any desktop of the process share one), so that a
+  // reader can keep what it derived from a version until the next.
+  template <typename F>
+  auto readVersioned(F&& f) {
+    Lock lock(*this);
+    return f(static_cast<const nlohmann::json&>(state_), version_);
+  }
   // Runs `f` on the state it may change (the simulated system reacting to a call).
   template <typename F>
   auto modify(F&& f) {
     Lock lock(*this);
+    version_ = nextVersion();
     return f(state_);
   }
 
@@ -65,7 +74,10 @@ class Desktop {
     Desktop& desktop_;
   };
   void startSignalTimer();
+  // Applies the timeline's entries that are due; with the desktop held.
+  void applyTimeline();
   TimelineProgress progress() const;  // with the desktop held
+  static std::uint64_t nextVersion();
 
   nlohmann::json state_;
   std::string baseDir_;
@@ -75,6 +87,7 @@ class Desktop {
   std::uint64_t posts_ = 0;
   std::uint64_t frontmostReads_ = 0;
   std::vector<int> pendingSignals_;
+  std::uint64_t version_ = nextVersion();
   mutable std::recursive_mutex mutex_;
 };
 

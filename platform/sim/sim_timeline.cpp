@@ -99,6 +99,7 @@ int signalNumber(const nlohmann::json& name) {
 Timeline::Timeline(const nlohmann::json& entries) {
   if (!entries.is_array()) throw std::invalid_argument("\"timeline\" must be an array");
   for (std::size_t i = 0; i < entries.size(); ++i) entries_.push_back(readEntry(entries[i], i));
+  pending_ = entries_.size();
 }
 
 std::vector<int> Timeline::applyDue(nlohmann::json& state, const TimelineProgress& progress) {
@@ -107,6 +108,7 @@ std::vector<int> Timeline::applyDue(nlohmann::json& state, const TimelineProgres
     if (entry.done) continue;
     if (!isDue(entry, progress)) continue;
     entry.done = true;
+    --pending_;
     if (entry.patch) state.merge_patch(*entry.patch);
     if (entry.bump) applyBump(state, *entry.bump);
     if (entry.signal) signals.push_back(entry.signal);

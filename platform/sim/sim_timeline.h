@@ -41,8 +41,12 @@ class Timeline {
   // The time of the earliest pending entry that sends a signal by the clock, if any.
   std::optional<double> nextTimedSignal() const;
 
+  // How many entries have not happened yet.
+  std::size_t pending() const { return pending_; }
+
  private:
   std::vector<TimelineEntry> entries_;
+  std::size_t pending_ = 0;
 };
 
 // The event counters a bump may name, in the desktop's "input.counters".

@@ -2,8 +2,8 @@
 // process's own (see x11_second_master.h): each posted event moves that pointer to the
 // event's location and presses, releases or turns the wheel there, so the window under
 // that point receives it as real input while the person's pointer stays where it is.
-// The master is added with the first event and taken off the server when the process
-// ends. Key strokes go through that master's keyboard, focused on the active window (see
+// The master is added before the first event (in the action's first pause, or with the
+// event) and taken off the server when the process ends. Key strokes go through that master's keyboard, focused on the active window (see
 // x11_key_strokes.h).
 #include <array>
 #include <cmath>
@@ -83,6 +83,10 @@ class X11Events final : public Events {
   void prepareText(const std::u16string& text) override {
     if (auto* strokes = keyStrokes()) strokes->prepareText(x11::codePoints(text));
   }
+
+  // Adding the master takes a few round trips, and the server then tells every client of
+  // the new devices: done in the action's first pause, it delays no event.
+  void preparePointerEvents() override { master(); }
 
   // The person's pointer: the core pointer, which the second master never moves.
   EventRef createEvent() override {

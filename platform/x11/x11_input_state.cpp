@@ -1,19 +1,21 @@
 // The global input state on X11, followed from events on a connection of its own: the
 // keyboard extension announces every change of the modifier state, and XInput2 raw events
 // on the root window report every key press, button press and scroll of every device,
-// whichever window they go to. A thread of its own sleeps on the connection and applies each
-// event as it arrives, so a question only reads the state under a lock: no request, no
-// system call, and an idle watcher's polls cost next to nothing. Before a check that must
-// not miss input (the pointer guard), catchUp applies what has already arrived at the
-// connection, since on a busy machine the thread may not have run yet. Secure text entry does not exist on
-// X: it is reported off. Events of the tool's own master pointers (x11_second_master.h) are
-// not the person's: they are told apart by their master or source device and left out,
-// whichever process of the tool made them.
+// whichever window they go to. A thread of its own sleeps on the connection and applies
+// each event as it arrives, so a question only reads the state under a lock: no request,
+// no system call. Before a check that must not miss input (the pointer guard), catchUp
+// applies what has already arrived at the connection, since on a busy machine the thread
+// may not have run yet. The watcher sleeps on the connection itself (followOnCaller): its
+// own thread then takes the events in, woken only by them, while this class's rests.
+// Secure text entry does not exist on X: it is reported off. Events of the tool's own
+// master pointers (x11_second_master.h) are not the person's: they are told apart by their
+// master or source device and left out, whichever process of the tool made them.
 #include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 
 #include <poll.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -39,6 +41,20 @@ class X11InputState final : public InputState {
     std::lock_guard lock(mutex_);
     if (dpy_) drain();
   }
+  int followOnCaller() override {
+    current();
+    std::lock_guard lock(mutex_);
+    if (!dpy_) return -1;
+    callerFollows_ = true;
+    return ConnectionNumber(dpy_);
+  }
+  void followOnOwnThread() override {
+    {
+      std::lock_guard lock(mutex_);
+      callerFollows_ = false;
+    }
+    callerLetGo_.notify_one();
+  }
 
  private:
   x11::InputTracker current() {
@@ -56,7 +72,10 @@ class X11InputState final : public InputState {
   [[noreturn]] void follow() {
     for (;;) {
       {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        // While a caller follows, it alone reads the connection: of two readers, one could
+        // take in the events whose arrival the other then sleeps through.
+        callerLetGo_.wait(lock, [this] { return !callerFollows_; });
         drain();
       }
       pollfd connection{ConnectionNumber(dpy_), POLLIN, 0};
@@ -160,6 +179,8 @@ class X11InputState final : public InputState {
   }
 
   std::mutex mutex_;
+  std::condition_variable callerLetGo_;
+  bool callerFollows_ = false;
   std::once_flag started_;
   Display* dpy_ = nullptr;
   const x11::XInputFunctions* xi_ = nullptr;  // null without libXi, when no raw event is selected

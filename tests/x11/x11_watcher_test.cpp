@@ -4,10 +4,15 @@
 #include "tests/x11/x_programs.h"
 #include "tests/x11/x_tool_devices.h"
 
+#include <dirent.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <string>
 
 namespace qh::test {
 namespace {
@@ -38,6 +43,83 @@ bool waitUntil(const std::function<bool()>& ready, double seconds = 30) {
     usleep(10'000);
   }
   return true;
+}
+
+// How the main thread of `pid` waits at this moment: the kernel shows the call it sleeps
+// in, with its arguments (a ppoll's third is its timeout, null for none).
+enum class MainThreadWait { other, untilInput, untilInputOrDeadline };
+
+MainThreadWait mainThreadWait(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  std::string fds, count, timeout;
+  if (!(file >> number >> fds >> count >> timeout) || number != SYS_ppoll) return MainThreadWait::other;
+  return timeout == "0x0" ? MainThreadWait::untilInput : MainThreadWait::untilInputOrDeadline;
+}
+
+// How often each thread of `pid` has been switched out so far, as "thread: voluntary
+// nonvoluntary" lines: a voluntary switch for every sleep that followed a wake-up, a
+// nonvoluntary one for every preemption.
+std::string contextSwitches(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::map<std::string, std::string> threads;
+  DIR* dir = opendir(tasks.c_str());
+  if (!dir) return "";
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream status(tasks + "/" + entry->d_name + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.find("ctxt_switches:") != std::string::npos) threads[entry->d_name] += line.substr(line.find(':') + 1);
+    }
+  }
+  closedir(dir);
+  std::string all;
+  for (const auto& [thread, switches] : threads) all += thread + ":" + switches + "\n";
+  return all;
+}
+
+// The watcher sleeps on its connection: nothing wakes it while nothing happens, a tap
+// wakes it and is reported, and while both keys are down it sleeps at most until the hold
+// limit, where the chord held too long is given up.
+TEST(X11Watcher, SleepsUntilInputArrivesOrTheHoldLimitIsDue) {
+  XSession session;
+  Watcher watcher(session);
+  const pid_t pid = watcher.process.pid();
+  const auto asleep = [&] { return mainThreadWait(pid) == MainThreadWait::untilInput; };
+  ASSERT_TRUE(waitUntil(asleep));
+  usleep(300'000);  // the session's own start-up may still send something
+  ASSERT_TRUE(waitUntil(asleep));
+  const auto switches = contextSwitches(pid);
+  usleep(1'000'000);
+  EXPECT_EQ(contextSwitches(pid), switches) << "a thread woke up while nothing happened";
+  ASSERT_EQ(session.run(xdotool(TAP)), 0);
+  auto line = watcher.process.nextLine(5);
+  ASSERT_TRUE(line) << "the tap made while the watcher slept";
+  EXPECT_EQ((*line)["type"], "chord");
+  usleep(400'000);  // past the shortest gap between two taps
+
+  ASSERT_EQ(session.run(xdotool({"keydown", "shift", "keydown", "alt"})), 0);
+  EXPECT_TRUE(waitUntil([&] { return mainThreadWait(pid) == MainThreadWait::untilInputOrDeadline; }, 5))
+      << "no deadline while both keys are down";
+  // Still held, no more input: only the hold limit can end this wait.
+  EXPECT_TRUE(waitUntil([&] { return mainThreadWait(pid) == MainThreadWait::untilInput; }, 5))
+      << "the hold limit never came due";
+  ASSERT_EQ(session.run(xdotool({"keyup", "alt", "keyup", "shift"})), 0);
+  line = watcher.process.nextLine(0.8);
+  EXPECT_FALSE(line) << "a chord held past the limit: " << line->dump();
+  usleep(400'000);
+
+  // Two quick taps, released about 150 ms apart: the second falls within the gap.
+  ASSERT_EQ(session.run(xdotool({"keydown", "shift", "keydown", "alt", "sleep", "0.1", "keyup", "alt", "keyup", "shift",
+                                 "sleep", "0.05", "keydown", "shift", "keydown", "alt", "sleep", "0.1", "keyup", "alt",
+                                 "keyup", "shift"})),
+            0);
+  line = watcher.process.nextLine(5);
+  ASSERT_TRUE(line);
+  EXPECT_EQ((*line)["type"], "chord");
+  line = watcher.process.nextLine(0.8);
+  EXPECT_FALSE(line) << "the second tap within the gap: " << line->dump();
 }
 
 TEST(X11Watcher, TapsAreChordsUnlessOtherInputComesBetween) {
