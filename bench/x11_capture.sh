@@ -17,6 +17,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/bench_build.sh"
 # shellcheck source=scripts/x11-session.sh
 source "$root/scripts/x11-session.sh"
+# shellcheck source=bench/measure_commands.sh
+source "$root/bench/measure_commands.sh"
 runs=${1:-20}
 bench_build x11 quillaven-helper
 bench_compare_build
@@ -27,43 +29,12 @@ trap cleanup EXIT
 
 start_x_session "$dir" 1600x1000
 
-# Wall time, CPU time (user + system, from the process's resource usage) and minor faults of
-# `runs` runs of each command, the commands taking turns in an order that rotates, started
-# from one Python process so that its own start-up is not counted. Each command is one
-# argument, split at spaces; the environment's INPUT, if any, is every command's standard
-# input. Writes the figures of command i, one run a line, to "$dir/measured.i".
-measure() {
-  python3 - "$runs" "$dir/measured" "$@" <<'PY'
-import os, subprocess, sys, time
-runs, out, commands = int(sys.argv[1]), sys.argv[2], [c.split(" ") for c in sys.argv[3:]]
-data = (os.environ["INPUT"] + "\n").encode() if "INPUT" in os.environ else b""
-files = [open(f"{out}.{i}", "w") for i in range(len(commands))]
-# The order turns every run: a process started right after another that freed megabytes
-# (scrot) ran 2 to 3 ms slower here, and that must not fall on one command alone.
-for run in range(runs):
-    turn = run % len(commands)
-    for command, file in (list(zip(commands, files))[turn:] + list(zip(commands, files))[:turn]):
-        start = time.perf_counter()
-        child = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
-        child.stdin.write(data)
-        child.stdin.close()
-        _, _, usage = os.wait4(child.pid, 0)
-        wall = time.perf_counter() - start
-        print(f"{wall * 1000:.2f} {(usage.ru_utime + usage.ru_stime) * 1000:.2f} {usage.ru_minflt}", file=file)
-PY
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-report() {
-  echo "  $1: median wall $(cut -d' ' -f1 "$2" | median) ms, CPU $(cut -d' ' -f2 "$2" | median) ms," \
-    "minor faults $(cut -d' ' -f3 "$2" | median) ($runs runs)"
-}
-
 # Measures the tool (and the other build, if any) and scrot in turns on the window of
 # `class`, `background` as in the request.
 side_by_side() {
   local class=$1 background=$2 window
   window=$(xdotool search --onlyvisible --class "$class" | head -1)
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  client_geometry "$window"
   echo "$class ${WIDTH}x${HEIGHT} at ${X},${Y}, background $background, load average $(cut -d' ' -f1 /proc/loadavg)"
   local request="{\"display\":{\"x\":0,\"y\":0,\"width\":1600,\"height\":1000},\"bundleId\":\"$class\",\"maxEdge\":1456,\"background\":$background}"
   local helpers=("$helper")

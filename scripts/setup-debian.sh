@@ -74,6 +74,10 @@ bench_packages=(
   libbenchmark-dev
   # Start-up benchmark (bench/startup.sh).
   hyperfine time
+  # The capture benchmarks' side-by-side tool and their pictures (bench/run.sh,
+  # bench/capture_cases.sh, bench/x11_capture_cases.sh): ImageMagick's convert, import and
+  # display. (Their X server, xterm and scrot come with the test packages.)
+  imagemagick
 )
 
 case $set_name in
