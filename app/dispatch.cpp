@@ -2,14 +2,6 @@
 
 #include "base/arguments.h"
 #include "base/emit.h"
-#include "capture/capture_mode.h"
-#include "keyboard/keyboard_mode.h"
-#include "launcher/launcher_mode.h"
-#include "overlay/overlay_mode.h"
-#include "point/point_mode.h"
-#include "pointer/pointer_mode.h"
-#include "selftest/selftest_mode.h"
-#include "status/status_mode.h"
 #include "watcher/watcher_mode.h"
 
 namespace qh {
@@ -17,21 +9,7 @@ namespace {
 
 constexpr int STATUS_USAGE = 64;
 
-constexpr Mode MODES[] = {
-    {"--run-disclaimed", runLauncherMode},
-    {"--computer-request-screen", runRequestScreenMode},
-    {"--computer-status", runStatusMode},
-    {"--computer-capture", runCaptureMode},
-    {"--computer-point", runPointMode},
-    {"--computer-pointer-overlay", runOverlayMode},
-    {"--computer-pointer", runPointerMode},
-    {"--computer-input", runKeyboardMode},
-    {"--selftest", runSelftestMode},
-};
-
 }  // namespace
-
-std::span<const Mode> modeTable() { return MODES; }
 
 void runDefaultWatcher() {
   const auto lockPath = argument("--lock");

@@ -6,11 +6,18 @@ std::vector<std::string>& storage() {
   static std::vector<std::string> args;
   return args;
 }
+std::string& name() {
+  static std::string started;
+  return started;
+}
 }  // namespace
 
 void setArguments(int argc, char** argv) {
   storage().assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+  name() = argc > 0 && argv[0] ? argv[0] : "";
 }
+
+const std::string& startedAs() { return name(); }
 
 const std::vector<std::string>& arguments() { return storage(); }
 

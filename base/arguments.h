@@ -9,6 +9,8 @@ namespace qh {
 
 void setArguments(int argc, char** argv);
 const std::vector<std::string>& arguments();
+// The name the process was started under (its argv[0]); empty when it was given none.
+const std::string& startedAs();
 
 // The value after the first element equal to `name`, unchanged even when it starts with
 // "--" or is empty; absent when `name` is missing or is the last element.

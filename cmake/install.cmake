@@ -1,6 +1,7 @@
 # What `cmake --install` puts under the prefix, and the Debian package CPack makes of it:
 #   bin/quillaven-helper
-#   lib/quillaven-helper/           the backend modules of the X11 and Wayland flavours
+#   lib/quillaven-helper/           the backend modules of the X11 and Wayland flavours;
+#                                   the simulated desktop's full image (app/full_image.h)
 #                                   (cmake/backend_module.cmake)
 #   share/doc/quillaven-helper/     README.md, docs/*.md and the default desktop file
 #   share/man/man1/quillaven-helper.1.gz

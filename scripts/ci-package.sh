@@ -22,8 +22,12 @@ check_tool() {
   else
     echo '{"display":{"x":0,"y":0,"width":1512,"height":982},"bundleId":"com.example.notes","maxEdge":400}' |
       env -u QUILLAVEN_SIM_DESKTOP "$helper" --computer-capture > "$work/answer.json"
+    # The keyboard runs in the full image, which the tool finds from its own location.
+    echo '{"type":"key","targetBundleId":"com.example.notes","key":"s","using":["command down"]}' |
+      env -u QUILLAVEN_SIM_DESKTOP "$helper" --computer-input >> "$work/answer.json"
   fi
-  grep -q '"ok":true' "$work/answer.json" || fail "$helper did not answer: $(head -c 300 "$work/answer.json")"
+  [ "$(grep -c '"ok":true' "$work/answer.json")" -eq "$(wc -l < "$work/answer.json")" ] ||
+    fail "$helper did not answer: $(head -c 300 "$work/answer.json")"
 }
 
 (cd "$dir" && cpack -G DEB > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
