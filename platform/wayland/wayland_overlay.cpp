@@ -5,8 +5,9 @@
 // region), and neither pushes nor is pushed by panels (exclusive zone −1). Its picture is
 // the painter's, in one shared-memory buffer per output scale, drawn once. Hiding destroys
 // the surfaces; showing makes them anew. While one of the tool's captures copies the
-// screen, the surfaces stand aside (wayland_overlay_aside.h). Without a compositor, or once the connection is
-// lost, the panels show nothing, and the overlay keeps its protocol until its input ends.
+// screen, the surfaces stand aside (wayland_overlay_aside.h). Without a compositor, or
+// once the connection is lost, the panels show nothing, and the overlay keeps its
+// protocol until its input ends.
 #include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/overlay_panel.h"
@@ -164,11 +166,13 @@ const zwlr_layer_surface_v1_listener LAYER_LISTENER{layerConfigured, layerClosed
 
 void WaylandOverlayPanel::place() {
   if (!connection_.usable() || aside_) return;
-  const auto& outputs = connection_.outputs();
+  const std::vector<const OverlayOutput*> outputs = [this] {
+    std::vector<const OverlayOutput*> all;
+    for (const auto& output : connection_.outputs()) all.push_back(&output);
+    return all;
+  }();
   std::vector<const OverlayOutput*> wanted;
-  for (const auto& output : outputs) {
-    if (box().overlaps(output.box())) wanted.push_back(&output);
-  }
+  for (const std::size_t i : wayland::outputsUnder(box(), connection_.outputBoxes())) wanted.push_back(outputs[i]);
   forget([&wanted](const OutputSurface& s) { return std::ranges::find(wanted, s.output) == wanted.end(); });
   for (const auto* output : wanted) {
     const auto has = [output](const auto& s) { return s->output == output; };
@@ -245,9 +249,11 @@ void afterCompositor(wl_display* display, std::function<void()> done) {
 class WaylandOverlayHost final : public OverlayHost {
  public:
   WaylandOverlayHost() {
+    if (!connection_.usable()) return;  // nothing will be shown: no capture need wait for it
     connection_.onOutputsChanged([this](const OverlayOutput* removed) {
       for (auto* panel : panels_) panel->outputsChanged(removed);
     });
+    aside_.emplace([this](std::function<void()> done) { standAside(std::move(done)); }, [this] { comeBack(); });
   }
 
   std::unique_ptr<OverlayPanel> createPanel(const PanelSettings& settings, PanelPainter painter) override {
@@ -268,12 +274,14 @@ class WaylandOverlayHost final : public OverlayHost {
     for (;;) {
       connection_.prepareRead();
       std::vector<pollfd> fds{{queue_.descriptor(), POLLIN, 0}, {connection_.descriptor(), POLLIN, 0}};
-      for (const int fd : aside_.descriptors()) fds.push_back({fd, POLLIN, 0});
+      if (aside_) {
+        for (const int fd : aside_->descriptors()) fds.push_back({fd, POLLIN, 0});
+      }
       poll(fds.data(), fds.size(), -1);  // a negative descriptor is skipped
       connection_.finishRead(fds[1].revents != 0);
       if (fds[0].revents & POLLIN) queue_.runQueued();
       for (std::size_t i = 2; i < fds.size(); ++i) {
-        if (fds[i].revents) aside_.handle(fds[i].fd);
+        if (fds[i].revents) aside_->handle(fds[i].fd);
       }
     }
   }
@@ -291,9 +299,7 @@ class WaylandOverlayHost final : public OverlayHost {
   OverlayConnection connection_;
   wayland::WorkQueue queue_;
   std::vector<WaylandOverlayPanel*> panels_;
-  // Last: the captures it lets in find the panels made.
-  wayland::AsideListener aside_{[this](std::function<void()> done) { standAside(std::move(done)); },
-                                [this] { comeBack(); }};
+  std::optional<wayland::AsideListener> aside_;
 };
 
 }  // namespace

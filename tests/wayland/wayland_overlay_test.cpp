@@ -244,3 +244,31 @@ TEST(WaylandOverlay, EndsAsItsInputOrASignalSaysAndTakesTheGlyphAlong) {
 
 }  // namespace
 }  // namespace qh::test
+
+namespace qh::test {
+namespace {
+
+// With no compositor to show it on, the overlay still reads and checks every line and ends
+// as its input says.
+TEST(WaylandOverlayWithoutACompositor, KeepsTheLineProtocol) {
+  const struct {
+    std::string input;
+    int status;
+  } cases[] = {
+      {position(5, 6) + "{\"type\":\"pointer_hide\"}\n" + position(7, 8), 0},
+      {"{\"type\":\"pointer_position\",\"x\":5}\n", 64},
+      {"\n", 64},
+  };
+  for (const auto& c : cases) {
+    const auto result = run({.args = {"--computer-pointer-overlay"},
+                             .input = c.input,
+                             .env = {"WAYLAND_DISPLAY=quillaven-no-compositor"}});
+    EXPECT_FALSE(result.timedOut) << c.input;
+    EXPECT_EQ(result.status, c.status) << c.input;
+    EXPECT_EQ(result.out, "") << c.input;
+    EXPECT_EQ(result.err, "") << c.input;
+  }
+}
+
+}  // namespace
+}  // namespace qh::test
