@@ -69,6 +69,7 @@ class WaylandOverlayPanel;
 struct OutputSurface {
   WaylandOverlayPanel* panel = nullptr;
   const OverlayOutput* output = nullptr;
+  int scale = 1;  // of its buffer: the output's when it was made
   wl_surface* surface = nullptr;
   zwlr_layer_surface_v1* layer = nullptr;
   bool configured = false;  // the compositor has sized it: it may take its buffer
@@ -126,6 +127,7 @@ class WaylandOverlayPanel final : public OverlayPanel {
   void place();
   void create(const OverlayOutput& output);
   void setMargins(OutputSurface& surface);
+  int bufferScale(const OverlayOutput& output) const { return connection_.scalesBuffers() ? output.scale : 1; }
   wl_buffer* bufferFor(int scale);
   template <typename Pred>
   void forget(Pred pred) {
@@ -173,7 +175,10 @@ void WaylandOverlayPanel::place() {
   }();
   std::vector<const OverlayOutput*> wanted;
   for (const std::size_t i : wayland::outputsUnder(box(), connection_.outputBoxes())) wanted.push_back(outputs[i]);
-  forget([&wanted](const OutputSurface& s) { return std::ranges::find(wanted, s.output) == wanted.end(); });
+  // A surface whose output changed its scale is made anew with a buffer of the new one.
+  forget([&wanted, this](const OutputSurface& s) {
+    return std::ranges::find(wanted, s.output) == wanted.end() || s.scale != bufferScale(*s.output);
+  });
   for (const auto* output : wanted) {
     const auto has = [output](const auto& s) { return s->output == output; };
     if (std::ranges::find_if(surfaces_, has) == surfaces_.end()) create(*output);
@@ -192,7 +197,8 @@ void WaylandOverlayPanel::create(const OverlayOutput& output) {
   wl_region* nowhere = wl_compositor_create_region(connection_.compositor());
   wl_surface_set_input_region(surface.surface, nowhere);  // every click goes to the window below
   wl_region_destroy(nowhere);
-  if (connection_.scalesBuffers()) wl_surface_set_buffer_scale(surface.surface, output.scale);
+  surface.scale = bufferScale(output);
+  if (connection_.scalesBuffers()) wl_surface_set_buffer_scale(surface.surface, surface.scale);
   surface.layer = zwlr_layer_shell_v1_get_layer_surface(connection_.layerShell(), surface.surface, output.output,
                                                         ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, SURFACE_NAMESPACE);
   zwlr_layer_surface_v1_add_listener(surface.layer, &LAYER_LISTENER, &surface);
@@ -212,7 +218,7 @@ void WaylandOverlayPanel::configured(OutputSurface& surface, std::uint32_t seria
   zwlr_layer_surface_v1_ack_configure(surface.layer, serial);
   if (!surface.configured) {
     surface.configured = true;
-    wl_buffer* buffer = bufferFor(connection_.scalesBuffers() ? surface.output->scale : 1);
+    wl_buffer* buffer = bufferFor(surface.scale);
     if (buffer) {
       wl_surface_attach(surface.surface, buffer, 0, 0);
       wl_surface_damage(surface.surface, 0, 0, width_, height_);

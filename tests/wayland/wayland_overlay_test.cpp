@@ -140,6 +140,37 @@ TEST(WaylandOverlay, StaysOverAFullScreenWindow) {
   EXPECT_TRUE(glyphShownAt(700, 500, TEAL)) << wrongPixels(700, 500, TEAL) << " wrong pixels";
 }
 
+// Whether sway's tree shows the window `id` focused.
+bool focused(const SwayDesktop& desktop, const json& id) {
+  bool found = false;
+  std::function<void(const json&)> visit = [&](const json& node) {
+    if (node.value("id", json()) == id) found = node.value("focused", false);
+    for (const char* key : {"nodes", "floating_nodes"}) {
+      if (node.contains(key)) {
+        for (const auto& child : node[key]) visit(child);
+      }
+    }
+  };
+  visit(desktop.tree());
+  return found;
+}
+
+TEST(WaylandOverlay, NeverTakesTheFocusNorIsNamedAtAPoint) {
+  SwayDesktop desktop;
+  const auto below = showClickLog(desktop);
+  ASSERT_FALSE(below.window.is_null());
+  ASSERT_TRUE(eventually([&] { return focused(desktop, below.window["id"]); }));
+  const int x = static_cast<int>(below.area.x) + 200, y = static_cast<int>(below.area.y) + 150;
+  Process overlay(overlayOptions());
+  overlay.write(position(x, y));
+  ASSERT_TRUE(glyphShownAt(x, y, TEAL)) << wrongPixels(x, y, TEAL) << " wrong pixels";
+  EXPECT_TRUE(focused(desktop, below.window["id"]));
+  // The middle of the name tag.
+  const json point = {{"x", x + 50}, {"y", y + 21}};
+  EXPECT_EQ(lastLine(run({.args = {"--computer-point"}, .input = point.dump()})),
+            json({{"ok", true}, {"bundleId", CLICK_LOG_CLASS}}));
+}
+
 // The log's lines that begin with `kind` ("enter", "press"), without it.
 std::vector<std::string> logged(const std::string& log, const std::string& kind) {
   std::vector<std::string> lines;
