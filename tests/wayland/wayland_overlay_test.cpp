@@ -49,11 +49,12 @@ bool near(const std::string& colour, std::uint32_t argb) {
 }
 
 // Pixels in the glyph's area at the tip (`x`, `y`) that are wrong: where the glyph is
-// opaque they must show its colour, where it is transparent the colour `below`. The soft
-// edges in between are not judged.
-int wrongPixels(int x, int y, const std::string& below) {
-  static const auto glyph = renderPointerGlyph(1);
-  const auto screen = shown(x - TIP, y - TIP, glyph.width, glyph.height);
+// opaque they must show its colour, where it is transparent the colour `below` (unless
+// that is empty). The soft edges in between are not judged. The output shows `scale`
+// device pixels a point.
+int wrongPixels(int x, int y, const std::string& below, int scale = 1) {
+  const auto glyph = renderPointerGlyph(scale);
+  const auto screen = shown(x - TIP, y - TIP, static_cast<int>(GLYPH_WIDTH), static_cast<int>(GLYPH_HEIGHT));
   if (screen.width != glyph.width || screen.height != glyph.height) return glyph.width * glyph.height;
   int wrong = 0;
   for (int row = 0; row < glyph.height; ++row) {
@@ -61,7 +62,7 @@ int wrongPixels(int x, int y, const std::string& below) {
       const std::uint32_t pixel = glyph.pixels[static_cast<std::size_t>(row * glyph.width + column)];
       const std::string colour = screen.colourAt(column, row);
       if (pixel >> 24 == 0xff) wrong += !near(colour, pixel);
-      if (pixel >> 24 == 0) wrong += colour != below;
+      if (pixel >> 24 == 0 && !below.empty()) wrong += colour != below;
     }
   }
   return wrong;
@@ -70,6 +71,18 @@ int wrongPixels(int x, int y, const std::string& below) {
 bool glyphShownAt(int x, int y, const std::string& below) {
   return eventually([&] { return wrongPixels(x, y, below) == 0; });
 }
+
+// The session's one output at another scale while it lives.
+class OutputScale {
+ public:
+  OutputScale(SwayDesktop& desktop, int scale) : desktop_(desktop) {
+    EXPECT_TRUE(desktop.command("output HEADLESS-1 scale " + std::to_string(scale)));
+  }
+  ~OutputScale() { desktop_.command("output HEADLESS-1 scale 1"); }
+
+ private:
+  SwayDesktop& desktop_;
+};
 
 // Whether the glyph's whole area at the tip (`x`, `y`) shows nothing but `colour`.
 bool plain(int x, int y, const std::string& colour) {
@@ -138,6 +151,19 @@ TEST(WaylandOverlay, StaysOverAFullScreenWindow) {
   Process overlay(overlayOptions());
   overlay.write(position(700, 500));
   EXPECT_TRUE(glyphShownAt(700, 500, TEAL)) << wrongPixels(700, 500, TEAL) << " wrong pixels";
+}
+
+TEST(WaylandOverlay, DrawnAtTheOutputsScaleWhenItChanges) {
+  SwayDesktop desktop;
+  Process overlay(overlayOptions());
+  overlay.write(position(200, 150));
+  ASSERT_TRUE(eventually([] { return wrongPixels(200, 150, "") == 0; })) << wrongPixels(200, 150, "") << " wrong";
+  {
+    const OutputScale doubled(desktop, 2);  // the output is now 800 × 500 points
+    EXPECT_TRUE(eventually([] { return wrongPixels(200, 150, "", 2) == 0; })) << wrongPixels(200, 150, "", 2)
+                                                                                << " wrong pixels";
+  }
+  EXPECT_TRUE(eventually([] { return wrongPixels(200, 150, "") == 0; })) << wrongPixels(200, 150, "") << " wrong";
 }
 
 // Whether sway's tree shows the window `id` focused.
