@@ -28,7 +28,7 @@ void outputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
   outputOf(data).geometry.height = height;
 }
 void outputScale(void* data, wl_output*, std::int32_t scale) { outputOf(data).scale = scale > 0 ? scale : 1; }
-void outputDone(void*, wl_output*);
+void outputDone(void* data, wl_output*) { outputOf(data).connection->outputChanged(); }
 const wl_output_listener OUTPUT_LISTENER{outputGeometry, outputMode, outputDone, outputScale, nullptr, nullptr};
 
 void logicalPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
@@ -40,20 +40,11 @@ void logicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t h
   outputOf(data).logical.height = height;
   outputOf(data).logicalKnown = true;
 }
-void xdgOutputDone(void*, zxdg_output_v1*);
+void xdgOutputDone(void* data, zxdg_output_v1*) { outputOf(data).connection->outputChanged(); }
 void xdgOutputName(void*, zxdg_output_v1*, const char*) {}
 void xdgOutputDescription(void*, zxdg_output_v1*, const char*) {}
 const zxdg_output_v1_listener XDG_OUTPUT_LISTENER{logicalPosition, logicalSize, xdgOutputDone, xdgOutputName,
                                                  xdgOutputDescription};
-
-// The outputs' listeners reach the connection through the registry's data.
-OverlayConnection* current = nullptr;
-void outputDone(void*, wl_output*) {
-  if (current) current->outputChanged();
-}
-void xdgOutputDone(void*, zxdg_output_v1*) {
-  if (current) current->outputChanged();
-}
 
 void globalAdded(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
   static_cast<OverlayConnection*>(data)->globalAdded(registry, name, interface, version);
@@ -78,7 +69,6 @@ LayoutBox OverlayOutput::box() const {
 
 OverlayConnection::OverlayConnection() : display_(wl_display_connect(nullptr)) {
   if (!display_) return;
-  current = this;
   registry_ = wl_display_get_registry(display_);
   wl_registry_add_listener(registry_, &REGISTRY_LISTENER, this);
   // The first round trip binds the globals, the second brings the outputs' descriptions.
@@ -86,7 +76,6 @@ OverlayConnection::OverlayConnection() : display_(wl_display_connect(nullptr)) {
 }
 
 OverlayConnection::~OverlayConnection() {
-  if (current == this) current = nullptr;
   if (display_) wl_display_disconnect(display_);
 }
 
@@ -104,12 +93,13 @@ void OverlayConnection::globalAdded(wl_registry* registry, std::uint32_t name, c
                                                      std::min(version, XDG_OUTPUT_VERSION));
     for (auto& output : outputs_) describeOutput(output);
   } else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= OUTPUT_VERSION) {
-    addOutput(registry, name, version);
+    addOutput(registry, name);
   }
 }
 
-void OverlayConnection::addOutput(wl_registry* registry, std::uint32_t name, std::uint32_t) {
+void OverlayConnection::addOutput(wl_registry* registry, std::uint32_t name) {
   auto& output = outputs_.emplace_back();
+  output.connection = this;
   output.globalName = name;
   output.output = bind<wl_output>(registry, name, wl_output_interface, OUTPUT_VERSION);
   wl_output_add_listener(output.output, &OUTPUT_LISTENER, &output);

@@ -17,7 +17,10 @@
 
 namespace qh::platform::wayland {
 
+class OverlayConnection;
+
 struct OverlayOutput {
+  OverlayConnection* connection = nullptr;  // whose listeners hear of its changes
   wl_output* output = nullptr;
   zxdg_output_v1* xdgOutput = nullptr;
   std::uint32_t globalName = 0;
@@ -66,7 +69,7 @@ class OverlayConnection {
   }
 
  private:
-  void addOutput(wl_registry* registry, std::uint32_t name, std::uint32_t version);
+  void addOutput(wl_registry* registry, std::uint32_t name);
   void describeOutput(OverlayOutput& output);
 
   wl_display* display_ = nullptr;
