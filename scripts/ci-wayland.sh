@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Wayland flavour in its own directory and runs its end-to-end tests in a
 # headless sway session of their own (scripts/sway-session.sh): only the executable, its
-# module, the test program and the small X client the tests start are built. The
+# module, the test program and the small programs the tests start are built. The
 # backend's unit tests are built and run by a plain build and ctest
 # (bash scripts/build.sh build-wayland -DQUILLAVEN_PLATFORM=wayland && cd build-wayland && ctest).
 set -euo pipefail

@@ -63,10 +63,15 @@ wayland_packages=(
   # The Wayland backend: the client library, wayland-scanner (libwayland-bin) for the
   # protocols' code, and libxkbcommon.
   libwayland-dev libwayland-bin libxkbcommon-dev
+  # The protocols the wlr ones refer to (xdg-shell, for layer-shell's popups).
+  wayland-protocols
   # The headless compositor its tests start, with Xwayland, and the programs they run: foot
   # (a native client), xterm (an X client, from test_packages' list too), wayland-info for
   # the protocols a compositor offers.
   sway xwayland foot xterm wayland-utils
+  # grim, a screen-copy client of its own, shows the tests what the output shows, the
+  # overlay included.
+  grim
 )
 
 bench_packages=(

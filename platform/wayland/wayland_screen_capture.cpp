@@ -16,6 +16,7 @@
 #include "platform/wayland/wayland_compositor_ipc.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_desktop.h"
+#include "platform/wayland/wayland_overlay_aside.h"
 #include "platform/wayland/wayland_screencopy.h"
 
 namespace qh::platform {
@@ -103,7 +104,10 @@ std::optional<Image> windowPicture(std::uint32_t id, const ScreenshotConfigurati
   if (!connection || !connection->screencopy || configuration.width <= 0 || configuration.height <= 0) return std::nullopt;
   const auto before = wholePlacement(id);
   if (!before) return std::nullopt;
-  const auto copied = copyPlacement(*connection, *before);
+  const auto copied = [&] {
+    const wayland::OverlaysAside overlaysAside;  // the compositor's copy would show them
+    return copyPlacement(*connection, *before);
+  }();
   if (!copied) return std::nullopt;
   // The copy shows whatever lay there: it is the window's own only if the window still
   // lies there whole.

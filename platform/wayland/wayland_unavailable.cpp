@@ -1,10 +1,9 @@
 // The services the Wayland backend does not offer: posting input (the pointer and
-// keyboard devices), the input state the watcher polls, the keyboard layout and the
-// overlay's panel. The pointer and keyboard tools never ask for them: the system answers
-// that this process may not post input, and they fail as without that permission. The
-// watcher and the overlay, which have no failure of their own for a missing service, end
-// as when the backend itself does not load: status 70 and one line on standard error
-// that names what is missing.
+// keyboard devices), the input state the watcher polls and the keyboard layout. The
+// pointer and keyboard tools never ask for them: the system answers that this process may
+// not post input, and they fail as without that permission. The watcher, which has no
+// failure of its own for a missing service, ends as when the backend itself does not
+// load: status 70 and one line on standard error that names what is missing.
 #include <cstdio>
 
 #include "base/emit.h"
@@ -26,6 +25,5 @@ constexpr int SERVICE_MISSING_STATUS = 70;
 Events& waylandEvents() { serviceMissing("input devices to post events through"); }
 InputState& waylandInputState() { serviceMissing("reading of the keyboard and pointer state"); }
 KeyboardLayout& waylandKeyboardLayout() { serviceMissing("keyboard layout"); }
-OverlayHost& waylandOverlayHost() { serviceMissing("overlay panel"); }
 
 }  // namespace qh::platform

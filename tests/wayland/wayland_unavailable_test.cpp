@@ -1,6 +1,6 @@
 // What the Wayland backend does not offer fails clearly: the pointer and keyboard tools
-// as without the permission to post input, the watcher and the overlay, which have no
-// failure of their own for it, with status 70 and a line that names what is missing.
+// as without the permission to post input, the watcher, which has no failure of its own
+// for it, with status 70 and a line that names what is missing.
 #include <gtest/gtest.h>
 
 #include "tests/harness.h"
@@ -29,7 +29,7 @@ TEST(WaylandUnavailable, PointerAndKeyboardFailAsWithoutThePermission) {
   EXPECT_EQ(lastLine(typed), json({{"ok", false}, {"code", "accessibility_permission"}, {"message", NO_INPUT}}));
 }
 
-TEST(WaylandUnavailable, WatcherAndOverlayEndNamingWhatIsMissing) {
+TEST(WaylandUnavailable, WatcherEndsNamingWhatIsMissing) {
   SwayDesktop desktop;
   Sandbox box;
   const struct {
@@ -37,10 +37,9 @@ TEST(WaylandUnavailable, WatcherAndOverlayEndNamingWhatIsMissing) {
     std::string missing;
   } cases[] = {
       {{"--lock", box.path("lock")}, "reading of the keyboard and pointer state"},
-      {{"--computer-pointer-overlay"}, "overlay panel"},
   };
   for (const auto& c : cases) {
-    // Their input stays open, as the host keeps it: they end on their own.
+    // Its input stays open, as the host keeps it: it ends on its own.
     Process process({.args = c.args});
     const auto result = process.wait();
     EXPECT_EQ(result.status, 70) << c.args[0];
