@@ -101,11 +101,20 @@ std::string overlaySocketDirectory() {
   return runtime && *runtime ? std::string(runtime) + "/quillaven-helper-overlays" : std::string();
 }
 
+bool isOwnPrivateDirectory(const std::string& directory) {
+  struct stat info {};
+  return lstat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+         (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
 AsideListener::AsideListener(std::function<void(std::function<void()>)> leave, std::function<void()> comeBack)
     : leave_(std::move(leave)), comeBack_(std::move(comeBack)) {
   const std::string directory = overlaySocketDirectory();
   if (directory.empty()) return;
-  mkdir(directory.c_str(), 0700);  // the runtime directory is the user's alone; so is this
+  mkdir(directory.c_str(), 0700);
+  // Only in a directory of the user's alone: where another user could put sockets or
+  // links, a capture could be kept waiting or this overlay be hidden by someone else.
+  if (!isOwnPrivateDirectory(directory)) return;
   const std::string path = directory + "/" + std::to_string(getpid());
   socket_ = listenAt(path);
   if (socket_ < 0) return;
@@ -136,6 +145,13 @@ void AsideListener::handle(int fd) {
 void AsideListener::accept() {
   const int fd = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
   if (fd < 0) return;
+  // Only the user's own captures may hide the overlay.
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != getuid()) {
+    close(fd);
+    return;
+  }
   const Holder holder{fd, ++lastHolder_};
   holders_.push_back(holder);
   leave_([this, holder] {
@@ -154,7 +170,9 @@ void AsideListener::release(int fd) {
 }
 
 OverlaysAside::OverlaysAside() {
-  for (const auto& path : socketsIn(overlaySocketDirectory())) {
+  const std::string directory = overlaySocketDirectory();
+  if (directory.empty() || !isOwnPrivateDirectory(directory)) return;
+  for (const auto& path : socketsIn(directory)) {
     if (const int fd = connectTo(path); fd >= 0) connections_.push_back(fd);
   }
   if (!connections_.empty()) awaitAnswers(connections_);

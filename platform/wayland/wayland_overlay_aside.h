@@ -17,6 +17,9 @@ namespace qh::platform::wayland {
 
 // The overlays' socket directory; empty without XDG_RUNTIME_DIR.
 std::string overlaySocketDirectory();
+// Whether `directory` is a directory (not a link to one) that the user owns and nobody else
+// may read, write or enter: the only kind the overlays' sockets are made or looked for in.
+bool isOwnPrivateDirectory(const std::string& directory);
 
 // The overlay's side: the listening socket and the captures connected to it.
 class AsideListener {

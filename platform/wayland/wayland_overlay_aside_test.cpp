@@ -93,6 +93,35 @@ TEST(WaylandOverlayAside, ASocketNobodyListensOnIsRemoved) {
   EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
+// A directory that others may write, or a link to one, could hold another user's sockets:
+// no overlay listens there and no capture connects to what it holds.
+TEST(WaylandOverlayAside, OnlyADirectoryOfTheUsersAloneIsUsed) {
+  RuntimeDirectory runtime;
+  const std::string directory = overlaySocketDirectory();
+  char pattern[] = "/tmp/qh-aside-elsewhere.XXXXXX";
+  const std::string elsewhere = mkdtemp(pattern);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"open to others", [&] { mkdir(directory.c_str(), 0700), chmod(directory.c_str(), 0777); }},
+      {"a link to a private directory", [&] { symlink(elsewhere.c_str(), directory.c_str()); }},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    EXPECT_FALSE(isOwnPrivateDirectory(directory)) << c.what;
+    int leaving = 0;
+    AsideListener listener([&](std::function<void()>) { ++leaving; }, [] {});
+    EXPECT_TRUE(listener.descriptors().empty()) << c.what;
+    std::filesystem::remove(directory);
+  }
+  // The same path made as the overlay makes it is used.
+  mkdir(directory.c_str(), 0700);
+  EXPECT_TRUE(isOwnPrivateDirectory(directory));
+  std::filesystem::remove(directory);
+  std::filesystem::remove_all(elsewhere);
+}
+
 TEST(WaylandOverlayAside, WithoutARuntimeDirectoryNothingIsAsked) {
   const char* old = std::getenv("XDG_RUNTIME_DIR");
   const std::string saved = old ? old : "";
