@@ -25,7 +25,7 @@
 #include "platform/wayland/wayland_overlay_aside.h"
 #include "platform/wayland/wayland_overlay_outputs.h"
 #include "platform/wayland/wayland_overlay_placement.h"
-#include "platform/wayland/wayland_work_queue.h"
+#include "base/work_queue.h"
 
 namespace qh::platform {
 namespace {
@@ -303,7 +303,7 @@ class WaylandOverlayHost final : public OverlayHost {
   }
 
   OverlayConnection connection_;
-  wayland::WorkQueue queue_;
+  WorkQueue queue_;
   std::vector<WaylandOverlayPanel*> panels_;
   std::optional<wayland::AsideListener> aside_;
 };

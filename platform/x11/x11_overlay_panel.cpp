@@ -17,7 +17,7 @@
 #include "platform/x11/x11_overlay_placement.h"
 #include "platform/x11/x11_overlay_window.h"
 #include "platform/x11/x11_properties.h"
-#include "platform/x11/x11_work_queue.h"
+#include "base/work_queue.h"
 #include "platform/x11/x11_backend.h"
 
 namespace qh::platform {
@@ -164,7 +164,7 @@ class X11OverlayHost final : public OverlayHost {
   bool lost_ = false;
   int fixesEventBase_ = 0;
   bool blended_ = false;
-  x11::WorkQueue queue_;
+  WorkQueue queue_;
   std::vector<X11OverlayPanel*> panels_;
 };
 

@@ -1,11 +1,11 @@
-#include "platform/x11/x11_work_queue.h"
+#include "base/work_queue.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cstdint>
 
-namespace qh::platform::x11 {
+namespace qh {
 
 WorkQueue::WorkQueue() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -35,4 +35,4 @@ void WorkQueue::runQueued() {
   for (auto& work : batch) work();
 }
 
-}  // namespace qh::platform::x11
+}  // namespace qh

@@ -1,12 +1,12 @@
 #pragma once
-// Work for the overlay's main thread, queued from any thread. The queue has a descriptor
-// that polls readable while work waits, so the main thread can sleep on it and on the X
-// connection at once and wake for whichever comes first.
+// Work for a thread that sleeps in poll (an overlay's main thread), queued from any
+// thread. The queue has a descriptor that polls readable while work waits, so that thread
+// can sleep on it and on its display connection at once and wake for whichever comes first.
 #include <deque>
 #include <functional>
 #include <mutex>
 
-namespace qh::platform::wayland {
+namespace qh {
 
 class WorkQueue {
  public:
@@ -31,4 +31,4 @@ class WorkQueue {
   std::deque<Work> queue_;
 };
 
-}  // namespace qh::platform::wayland
+}  // namespace qh

@@ -1,4 +1,4 @@
-#include "platform/x11/x11_work_queue.h"
+#include "base/work_queue.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-namespace qh::platform::x11 {
+namespace qh {
 namespace {
 
 bool readable(const WorkQueue& queue, int timeoutMs) {
@@ -42,4 +42,4 @@ TEST(WorkQueue, WorkPostedByWorkWaitsForTheNextTurnAndKeepsTheQueueReadable) {
 }
 
 }  // namespace
-}  // namespace qh::platform::x11
+}  // namespace qh
