@@ -21,7 +21,7 @@ function(qh_backend_module target)
     target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
   endif()
   qh_link_runtime_statically(${target})
-  add_dependencies(quillaven-helper ${target})
+  add_dependencies(quillaven-helper-full ${target})
   install(TARGETS ${target} LIBRARY DESTINATION ${QUILLAVEN_MODULE_DIR})
 endfunction()
 
@@ -29,16 +29,20 @@ endfunction()
 # first module and names the backend <name> when it does not load; the first loads the
 # others itself, when it needs them.
 function(qh_executable_loads_backend name first)
-  # All of the tool's own code goes into the executable, as objects rather than from an
+  # All of the tool's own code goes into each executable, as objects rather than from an
   # archive (a module may call functions that no mode of the executable calls itself):
   # every layer but the backend, each linked directly, which puts all of an object
-  # library's objects into the program. The quillaven library, with the backend inside,
-  # is for the test programs only.
+  # library's objects into the program; the light image leaves out the overlay and the
+  # keyboard (app/full_image.h), which no module calls. The quillaven library, with the
+  # backend inside, is for the test programs only.
   set(layers_above_the_backend ${qh_layers})
   list(REMOVE_ITEM layers_above_the_backend qh_backend)
+  set_property(TARGET quillaven-helper-full PROPERTY LINK_LIBRARIES ${layers_above_the_backend})
+  list(REMOVE_ITEM layers_above_the_backend qh_mode_overlay qh_mode_keyboard)
   set_property(TARGET quillaven-helper PROPERTY LINK_LIBRARIES ${layers_above_the_backend})
   set(loader ${PROJECT_SOURCE_DIR}/platform/module/backend_module_loader.cpp)
   target_sources(quillaven-helper PRIVATE ${loader})
+  target_sources(quillaven-helper-full PRIVATE ${loader})
   set_property(SOURCE ${loader} APPEND PROPERTY COMPILE_DEFINITIONS
                QH_BACKEND_NAME="${name}" QH_BACKEND_MODULE="${first}.so")
 
@@ -57,7 +61,9 @@ function(qh_executable_loads_backend name first)
     DEPENDS ${first} ${ARGN} ${PROJECT_SOURCE_DIR}/platform/module/module_imports.cmake
     VERBATIM)
   add_custom_target(backend_module_imports DEPENDS ${imports})
-  add_dependencies(quillaven-helper backend_module_imports)
-  set_property(TARGET quillaven-helper APPEND PROPERTY LINK_DEPENDS ${imports})
-  target_link_options(quillaven-helper PRIVATE -Wl,--as-needed "LINKER:--dynamic-list=${imports}")
+  foreach(image IN ITEMS quillaven-helper quillaven-helper-full)
+    add_dependencies(${image} backend_module_imports)
+    set_property(TARGET ${image} APPEND PROPERTY LINK_DEPENDS ${imports})
+    target_link_options(${image} PRIVATE -Wl,--as-needed "LINKER:--dynamic-list=${imports}")
+  endforeach()
 endfunction()

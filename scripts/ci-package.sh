@@ -22,10 +22,13 @@ check_tool() {
   else
     echo '{"display":{"x":0,"y":0,"width":1512,"height":982},"bundleId":"com.example.notes","maxEdge":400}' |
       env -u QUILLAVEN_SIM_DESKTOP "$helper" --computer-capture > "$work/answer.json"
-    # The keyboard runs in the full image, which the tool finds from its own location.
     echo '{"type":"key","targetBundleId":"com.example.notes","key":"s","using":["command down"]}' |
       env -u QUILLAVEN_SIM_DESKTOP "$helper" --computer-input >> "$work/answer.json"
   fi
+  # The overlay and the keyboard run in the full image, which the tool finds from its own
+  # location; an overlay whose input ends at once ends with 0.
+  "$helper" --computer-pointer-overlay < /dev/null && status=0 || status=$?
+  [ "$status" -eq 0 ] || fail "$helper --computer-pointer-overlay exited with $status"
   [ "$(grep -c '"ok":true' "$work/answer.json")" -eq "$(wc -l < "$work/answer.json")" ] ||
     fail "$helper did not answer: $(head -c 300 "$work/answer.json")"
 }

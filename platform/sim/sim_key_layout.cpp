@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include <unicode/unistr.h>
+#include "base/utf8.h"
 
 namespace qh::sim {
 namespace {
@@ -10,10 +10,7 @@ namespace {
 using nlohmann::json;
 using platform::KeyAction;
 
-std::u16string utf16(const std::string& utf8) {
-  const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<std::int32_t>(utf8.size())));
-  return std::u16string(text.getBuffer(), static_cast<std::size_t>(text.length()));
-}
+std::u16string utf16(const std::string& utf8) { return utf16FromUtf8(utf8); }
 
 [[noreturn]] void malformed(const std::string& where, const std::string& what) {
   throw std::invalid_argument("keyboardLayout" + (where.empty() ? "" : "." + where) + ": " + what);

@@ -1,10 +1,9 @@
 #include "platform/x11/x11_xkb_layout.h"
 
-#include <unicode/unistr.h>
-
 #include <cstring>
 #include <utility>
 
+#include "base/utf8.h"
 #include "platform/x11/x11_input_libraries.h"
 #include "platform/x11/x11_mac_key_codes.h"
 
@@ -19,10 +18,7 @@ constexpr std::uint16_t KEY_CODES = 128;
 constexpr std::uint32_t KEY_STATE_CAPS_LOCK = 4;
 constexpr std::uint32_t KEY_STATE_CONTROL = 16;
 
-std::u16string utf16(const std::string& utf8) {
-  const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<std::int32_t>(utf8.size())));
-  return std::u16string(text.getBuffer(), static_cast<std::size_t>(text.length()));
-}
+std::u16string utf16(const std::string& utf8) { return utf16FromUtf8(utf8); }
 
 xkb_mod_mask_t maskOf(xkb_keymap* keymap, const char* name) {
   const auto index = xkb().keymapModGetIndex(keymap, name);

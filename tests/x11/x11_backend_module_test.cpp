@@ -36,6 +36,23 @@ TEST(X11BackendModule, TheLauncherRunsWithoutTheModule) {
   EXPECT_EQ(launched.err, "");
 }
 
+// The overlay and the keyboard run in the full image (ICU and cairo are there only): the
+// light executable alone has neither, and ends those two modes with a plain message.
+TEST(X11BackendModule, TheLightImageHasNeitherIcuNorCairo) {
+  const auto light = outputOf(std::string("nm -C '") + QH_BINARY + "'");
+  const auto full = outputOf(std::string("nm -C '") + QH_FULL_IMAGE + "'");
+  for (const char* library : {"icu_", " cairo_create", " pixman_"}) {
+    EXPECT_NE(full.find(library), std::string::npos) << library << " (the check would find nothing)";
+    EXPECT_EQ(light.find(library), std::string::npos) << library;
+  }
+  LoneExecutable lone;
+  const auto overlay = run(Options{.args = {"--computer-pointer-overlay"}, .program = lone.path});
+  EXPECT_EQ(overlay.status, 70);
+  EXPECT_NE(overlay.err.find("the full image " + lone.sandbox.path("quillaven-helper-full") + " did not start"),
+            std::string::npos)
+      << overlay.err;
+}
+
 // The self-test checks the tool's own logic, routing included: it needs neither the module
 // nor a display, and never touches a display it could reach (no device of the tool's own).
 TEST(X11BackendModule, TheSelfTestNeedsNoModuleAndNoDisplay) {
@@ -86,10 +103,16 @@ TEST(X11BackendModule, ModulesAreFoundFromTheExecutablesPrefixOnly) {
   for (const char* module : modules) {
     std::filesystem::copy_file(built / module, prefix.path("lib/quillaven-helper/") + module);
   }
+  std::filesystem::copy_file(QH_FULL_IMAGE, prefix.path("lib/quillaven-helper/quillaven-helper-full"));
   const auto installed = run(Options{.args = {"--computer-status"}, .env = {session.displayEnv()},
                                      .program = prefix.path("bin/quillaven-helper")});
   EXPECT_EQ(installed.status, 0) << installed.err;
   EXPECT_EQ(lastLine(installed)["ok"], true) << installed.err;
+  // The full image, in the library directory, finds the modules beside it.
+  const auto overlay = run(Options{.args = {"--computer-pointer-overlay"}, .env = {session.displayEnv()},
+                                   .program = prefix.path("bin/quillaven-helper")});
+  EXPECT_EQ(overlay.status, 0) << overlay.err;
+  EXPECT_EQ(overlay.err, "");
 
   LoneExecutable lone;
   Sandbox elsewhere;
@@ -105,14 +128,16 @@ TEST(X11BackendModule, ModulesAreFoundFromTheExecutablesPrefixOnly) {
 // call), so a name the executable does not export fails here rather than in some later call.
 TEST(X11BackendModule, TheModuleBesideTheExecutableLoadsWithEveryNameBound) {
   XSession session;
-  for (const bool bindNow : {false, true}) {
-    Options options{.args = {"--computer-status"}, .env = {session.displayEnv()}};
-    if (bindNow) options.env.push_back("LD_BIND_NOW=1");
-    const auto result = run(options);
-    EXPECT_EQ(result.status, 0) << bindNow << ": " << result.err;
-    EXPECT_EQ(result.err, "") << bindNow;
-    ASSERT_EQ(result.lines.size(), 1u) << result.out;
-    EXPECT_EQ(result.lines[0]["ok"], true);
+  for (const char* image : {QH_BINARY, QH_FULL_IMAGE}) {
+    for (const bool bindNow : {false, true}) {
+      Options options{.args = {"--computer-status"}, .env = {session.displayEnv()}, .program = image};
+      if (bindNow) options.env.push_back("LD_BIND_NOW=1");
+      const auto result = run(options);
+      EXPECT_EQ(result.status, 0) << image << bindNow << ": " << result.err;
+      EXPECT_EQ(result.err, "") << image << bindNow;
+      ASSERT_EQ(result.lines.size(), 1u) << result.out;
+      EXPECT_EQ(result.lines[0]["ok"], true);
+    }
   }
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+// UTF-8 as the tool reads it: well-formed sequences only (no overlong forms, no surrogates,
+// nothing past U+10FFFF).
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qh {
+
+// Length of the well-formed UTF-8 sequence starting at `i`, or 0 when there is none.
+std::size_t utf8SequenceLength(std::string_view text, std::size_t i);
+
+// `text` in UTF-16. Each ill-formed part (the longest start of a well-formed sequence, or a
+// single byte that starts none) becomes one U+FFFD, as Unicode recommends.
+std::u16string utf16FromUtf8(std::string_view text);
+
+}  // namespace qh
