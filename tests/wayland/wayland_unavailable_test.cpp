@@ -1,6 +1,6 @@
-// What the Wayland backend does not offer fails clearly: the pointer and keyboard tools
-// as without the permission to post input, the watcher and the overlay, which have no
-// failure of their own for it, with status 70 and a line that names what is missing.
+// What the Wayland backend does not offer fails clearly: the keyboard tool, the watcher and
+// the overlay, which have no failure of their own for it, with status 70 and a line that
+// names what is missing.
 #include <gtest/gtest.h>
 
 #include "tests/harness.h"
@@ -9,24 +9,13 @@
 namespace qh::test {
 namespace {
 
-constexpr const char* NO_INPUT = "Enable Accessibility for the running Quillaven app, then retry.";
-
-TEST(WaylandUnavailable, PointerAndKeyboardFailAsWithoutThePermission) {
+TEST(WaylandUnavailable, KeyboardEndsNamingTheMissingLayout) {
   SwayDesktop desktop;
-  const json pointer = {{"type", "click"},
-                        {"targetBundleId", "foot"},
-                        {"targetPid", 501},
-                        {"windowId", 42},
-                        {"windowBounds", {{"x", 10}, {"y", 40}, {"width", 230}, {"height", 408}}},
-                        {"x", 100},
-                        {"y", 200}};
-  const auto clicked = run({.args = {"--computer-pointer"}, .input = pointer.dump()});
-  EXPECT_EQ(clicked.status, 0);
-  EXPECT_EQ(lastLine(clicked), json({{"ok", false}, {"code", "accessibility_permission"}, {"message", NO_INPUT}}));
   const auto typed =
       run({.args = {"--computer-input"}, .input = R"({"type":"type","targetBundleId":"foot","text":"hi"})"});
-  EXPECT_EQ(typed.status, 0);
-  EXPECT_EQ(lastLine(typed), json({{"ok", false}, {"code", "accessibility_permission"}, {"message", NO_INPUT}}));
+  EXPECT_EQ(typed.status, 70);
+  EXPECT_TRUE(typed.lines.empty());
+  EXPECT_EQ(typed.err, "quillaven-helper: the Wayland backend has no keyboard layout\n");
 }
 
 TEST(WaylandUnavailable, WatcherAndOverlayEndNamingWhatIsMissing) {
