@@ -2,9 +2,11 @@
 # the test programs; the executable loads it as a module (wayland_module.cmake). A program
 # that links the backend in reaches it directly (platform/wayland/linked/).
 qh_layer(qh_backend FOLDERS platform/wayland platform/wayland/linked USES qh_platform)
-# The client library, from Debian's libwayland-dev.
+# The client library, from Debian's libwayland-dev; the tool's keymap is written and
+# checked with libxkbcommon (libxkbcommon-dev).
 pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
-target_link_libraries(qh_backend PUBLIC PkgConfig::WAYLAND_CLIENT)
+pkg_check_modules(WAYLAND_KEYBOARD REQUIRED IMPORTED_TARGET xkbcommon)
+target_link_libraries(qh_backend PUBLIC PkgConfig::WAYLAND_CLIENT PkgConfig::WAYLAND_KEYBOARD)
 
 # The protocols beyond Wayland's own that no Debian package ships (the wlr protocols), kept
 # in platform/wayland/protocols/ as their authors publish them: their client code is

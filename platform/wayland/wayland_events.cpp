@@ -1,10 +1,10 @@
-// Synthetic pointer events under a wlroots compositor, delivered through the tool's own
-// virtual pointer on the tool's own seat (wayland_virtual_pointer.h): each posted event
-// moves that seat's cursor to the event's location and presses, releases or turns the
-// wheel there, so the window under that point receives it as real input while the
-// person's cursor, on their seat, stays where it is. A process is no destination: the
-// guard has checked before each event that the point shows the captured window
-// (pointerReachesWindow).
+// Synthetic events under a wlroots compositor, delivered through the tool's own devices
+// on the tool's own seat. Each pointer event moves that seat's cursor to the event's
+// location (wayland_virtual_pointer.h) and presses, releases or turns the wheel there, so
+// the window under that point receives it as real input while the person's cursor, on
+// their seat, stays where it is. A process is no destination: the guard has checked before
+// each event that the point shows the captured window (pointerReachesWindow). Key strokes
+// go through the seat's keyboard (wayland_virtual_keyboard.h) to the seat's focus.
 #include <linux/input-event-codes.h>
 
 #include <array>
@@ -15,25 +15,50 @@
 #include "platform/wayland/wayland_backend.h"
 #include "platform/wayland/wayland_compositor_ipc.h"
 #include "platform/wayland/wayland_desktop.h"
+#include "platform/mac_key_codes.h"
+#include "platform/wayland/wayland_keymap.h"
+#include "platform/wayland/wayland_tool_seat.h"
+#include "platform/wayland/wayland_virtual_keyboard.h"
 #include "platform/wayland/wayland_virtual_pointer.h"
 
 namespace qh::platform {
 namespace {
 
+using wayland::VirtualKeyboard;
 using wayland::VirtualPointer;
 
 class WaylandEvent final : public StoredEvent {
  public:
   WaylandEvent(EventType type, Point location, MouseButton button) : StoredEvent(type, location), button_(button) {}
+  WaylandEvent(EventType type, std::uint16_t linuxKey)
+      : StoredEvent(type), button_(MouseButton::left), linuxKey_(linuxKey) {}
 
   MouseButton button() const { return button_; }
+  std::uint16_t linuxKey() const { return linuxKey_; }
   std::int32_t wheel(std::size_t i) const { return wheels_[i]; }
   void setWheels(std::int32_t vertical, std::int32_t horizontal) { wheels_ = {vertical, horizontal}; }
 
  private:
   MouseButton button_;
+  std::uint16_t linuxKey_ = 0;
   std::array<std::int32_t, 2> wheels_{};
 };
+
+// The code points of UTF-16 text; a lone surrogate becomes U+FFFD.
+std::u32string codePoints(const std::u16string& text) {
+  std::u32string points;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    const bool high = unit >= 0xd800 && unit < 0xdc00;
+    if (high && i + 1 < text.size() && text[i + 1] >= 0xdc00 && text[i + 1] < 0xe000) {
+      points += char32_t(0x10000 + ((unit - 0xd800) << 10) + (text[i + 1] - 0xdc00));
+      ++i;
+    } else {
+      points += (unit >= 0xd800 && unit < 0xe000) ? char32_t(0xfffd) : char32_t(unit);
+    }
+  }
+  return points;
+}
 
 std::uint32_t buttonCode(MouseButton button) { return button == MouseButton::right ? BTN_RIGHT : BTN_LEFT; }
 
@@ -68,7 +93,19 @@ class WaylandEvents final : public Events {
     return event;
   }
 
-  EventRef createKeyboardEvent(std::uint16_t, bool) override { return nullptr; }
+  // A key code that names no key of a PC keyboard has nothing to press. A stroke is made
+  // just after the check that the approved app has the person's focus: its key-down
+  // brings the tool's seat's focus there too, or is not made.
+  EventRef createKeyboardEvent(std::uint16_t keyCode, bool keyDown) override {
+    const auto linuxKey = linuxKeyCodeForMacKeyCode(keyCode);
+    auto* keyboard = VirtualKeyboard::instance();
+    if (!linuxKey || !keyboard || (keyDown && !keyboard->followPersonsFocus())) return nullptr;
+    return std::make_shared<WaylandEvent>(keyDown ? EventType::keyDown : EventType::keyUp, *linuxKey);
+  }
+
+  void prepareText(const std::u16string& text) override {
+    if (auto* keyboard = VirtualKeyboard::instance()) keyboard->prepareText(codePoints(text));
+  }
 
   // The person's cursor is not told to clients that show no surface under it. The tool's
   // seat never moves it, and the person moving it interrupts the action (the input
@@ -81,10 +118,11 @@ class WaylandEvents final : public Events {
   }
 
   void postToPid(std::int32_t, const Event& generic) override {
+    const auto& event = static_cast<const WaylandEvent&>(generic);
+    if (event.type() == EventType::keyDown || event.type() == EventType::keyUp) return postKey(event);
     auto* pointer = VirtualPointer::instance();
     const auto layout = layoutBox();
     if (!pointer || !layout) return;
-    const auto& event = static_cast<const WaylandEvent&>(generic);
     pointer->moveTo(event.location(), *layout);
     switch (event.type()) {
       case EventType::leftMouseDown:
@@ -108,6 +146,17 @@ class WaylandEvents final : public Events {
     if (!desktop) return false;
     const auto* front = wayland::windowAt(*desktop, point);
     return front && front->id == windowId;
+  }
+
+ private:
+  // The key goes to the tool's seat's focus, which its creation put on the person's front
+  // window, the one the check before the stroke found to be the approved app's.
+  void postKey(const WaylandEvent& event) {
+    auto* keyboard = VirtualKeyboard::instance();
+    if (!keyboard) return;
+    if (event.type() == EventType::keyUp) return keyboard->release();
+    const auto text = event.text() ? std::optional(codePoints(*event.text())) : std::nullopt;
+    keyboard->press(event.linuxKey(), text, wayland::modifierMask(event.flags()));
   }
 };
 

@@ -1,5 +1,5 @@
-// The services the Wayland backend does not offer: the keyboard layout and the overlay's
-// panel (and the held modifiers, wayland_input_state.cpp). The watcher and the overlay,
+// The services the Wayland backend does not offer: the overlay's panel (and the held
+// modifiers, wayland_input_state.cpp). The watcher and the overlay,
 // which have no failure of their own for a missing service, end as when the backend
 // itself does not load: status 70 and one line on standard error that names what is
 // missing.
@@ -21,7 +21,6 @@ void waylandServiceMissing(const char* what) {
   endProcess(SERVICE_MISSING_STATUS);
 }
 
-KeyboardLayout& waylandKeyboardLayout() { waylandServiceMissing("keyboard layout"); }
 OverlayHost& waylandOverlayHost() { waylandServiceMissing("overlay panel"); }
 
 }  // namespace qh::platform

@@ -1,6 +1,6 @@
-// What the Wayland backend does not offer fails clearly: the keyboard tool, the watcher and
-// the overlay, which have no failure of their own for it, with status 70 and a line that
-// names what is missing.
+// What the Wayland backend does not offer fails clearly: the watcher and the overlay, which
+// have no failure of their own for it, end with status 70 and a line that names what is
+// missing.
 #include <gtest/gtest.h>
 
 #include "tests/harness.h"
@@ -8,15 +8,6 @@
 
 namespace qh::test {
 namespace {
-
-TEST(WaylandUnavailable, KeyboardEndsNamingTheMissingLayout) {
-  SwayDesktop desktop;
-  const auto typed =
-      run({.args = {"--computer-input"}, .input = R"({"type":"type","targetBundleId":"foot","text":"hi"})"});
-  EXPECT_EQ(typed.status, 70);
-  EXPECT_TRUE(typed.lines.empty());
-  EXPECT_EQ(typed.err, "quillaven-helper: the Wayland backend has no keyboard layout\n");
-}
 
 TEST(WaylandUnavailable, WatcherAndOverlayEndNamingWhatIsMissing) {
   SwayDesktop desktop;
