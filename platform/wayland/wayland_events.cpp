@@ -7,15 +7,16 @@
 // go through the seat's keyboard (wayland_virtual_keyboard.h) to the seat's focus.
 #include <linux/input-event-codes.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
 #include "platform/events.h"
+#include "platform/mac_key_codes.h"
 #include "platform/stored_event.h"
 #include "platform/wayland/wayland_backend.h"
 #include "platform/wayland/wayland_compositor_ipc.h"
 #include "platform/wayland/wayland_desktop.h"
-#include "platform/mac_key_codes.h"
 #include "platform/wayland/wayland_keymap.h"
 #include "platform/wayland/wayland_tool_seat.h"
 #include "platform/wayland/wayland_virtual_keyboard.h"

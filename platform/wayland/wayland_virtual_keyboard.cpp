@@ -62,6 +62,7 @@ VirtualKeyboard* VirtualKeyboard::make() {
   auto* device = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(connection->virtualKeyboards, seat->seat);
   made().reset(new VirtualKeyboard(*connection, device));
   if (!made()->upload({})) {
+    zwp_virtual_keyboard_v1_destroy(device);
     made().reset();
     return nullptr;
   }

@@ -1,10 +1,10 @@
 // Typing in a headless sway session: the tool's keys come from a keyboard of its own on
 // the tool's seat, with a keymap it writes, so any character types. foot windows witness
-// what they receive (foot_log.h): typed text arrives as its UTF-8 bytes, Return as "\r".
+// what they receive (terminal_log.h): typed text arrives as its UTF-8 bytes, Return as "\r".
 #include <gtest/gtest.h>
 
 #include "tests/harness.h"
-#include "tests/wayland/foot_log.h"
+#include "tests/wayland/terminal_log.h"
 #include "tests/wayland/sway_desktop.h"
 #include "tests/x11/x_command_output.h"
 #include "tests/x11/x_eventually.h"
@@ -32,7 +32,7 @@ std::string manyCharacters() {
 }
 
 // The bytes that arrive after `seen`, once `expected` many have.
-std::string arrivedAfter(const FootLog& log, std::size_t seen, std::size_t expected) {
+std::string arrivedAfter(const TerminalLog& log, std::size_t seen, std::size_t expected) {
   std::string bytes;
   eventually([&] {
     bytes = log.bytes().substr(std::min(seen, log.bytes().size()));
@@ -43,7 +43,7 @@ std::string arrivedAfter(const FootLog& log, std::size_t seen, std::size_t expec
 
 TEST(WaylandKeyboard, TypedTextArrivesExactly) {
   SwayDesktop desktop;
-  FootLog typed(desktop, "qh.keyboard.typed");
+  TerminalLog typed(desktop, "qh.keyboard.typed");
   ASSERT_FALSE(desktop.waitForWindow(typed.pid()).is_null());
   const struct {
     std::string text;
@@ -67,7 +67,7 @@ TEST(WaylandKeyboard, TypedTextArrivesExactly) {
 // Each stroke carries exactly its own modifiers, as the terminal shows them.
 TEST(WaylandKeyboard, KeyCombinationsCarryTheirModifiers) {
   SwayDesktop desktop;
-  FootLog typed(desktop, "qh.keyboard.keys");
+  TerminalLog typed(desktop, "qh.keyboard.keys");
   ASSERT_FALSE(desktop.waitForWindow(typed.pid()).is_null());
   const struct {
     json request;
@@ -96,9 +96,9 @@ TEST(WaylandKeyboard, KeyCombinationsCarryTheirModifiers) {
 // window took, follows it there, and the person's focus stays.
 TEST(WaylandKeyboard, KeysFollowThePersonsFocus) {
   SwayDesktop desktop;
-  FootLog first(desktop, "qh.keyboard.first");
+  TerminalLog first(desktop, "qh.keyboard.first");
   ASSERT_FALSE(desktop.waitForWindow(first.pid()).is_null());
-  FootLog second(desktop, "qh.keyboard.second");
+  TerminalLog second(desktop, "qh.keyboard.second");
   ASSERT_FALSE(desktop.waitForWindow(second.pid()).is_null());
   ASSERT_TRUE(desktop.command("[app_id=qh.keyboard.first] focus"));
 
@@ -111,14 +111,28 @@ TEST(WaylandKeyboard, KeysFollowThePersonsFocus) {
 
 TEST(WaylandKeyboard, AnotherAppInFrontStopsTheTyping) {
   SwayDesktop desktop;
-  FootLog behind(desktop, "qh.keyboard.behind");
+  TerminalLog behind(desktop, "qh.keyboard.behind");
   ASSERT_FALSE(desktop.waitForWindow(behind.pid()).is_null());
-  FootLog front(desktop, "qh.keyboard.front");
+  TerminalLog front(desktop, "qh.keyboard.front");
   ASSERT_FALSE(desktop.waitForWindow(front.pid()).is_null());
   EXPECT_EQ(typeInto("qh.keyboard.behind", "nothing")["code"], "app_changed");
   EXPECT_EQ(typeInto("qh.keyboard.front", "x"), json({{"ok", true}}));
   EXPECT_EQ(arrivedAfter(front, 0, 1), "x");
   EXPECT_TRUE(behind.bytes().empty());
+}
+
+// An X client through Xwayland takes keys from the window with the X focus, which follows
+// the person's seat: the tool's seat follows it too.
+TEST(WaylandKeyboard, AnXwaylandWindowGetsTheText) {
+  SwayDesktop desktop;
+  TerminalLog xterm(desktop, "QhKeyboardXterm", MouseReports::none, Terminal::xterm);
+  ASSERT_FALSE(desktop.waitForWindow(xterm.pid()).is_null());
+  TerminalLog later(desktop, "qh.keyboard.later");
+  ASSERT_FALSE(desktop.waitForWindow(later.pid()).is_null());
+  ASSERT_TRUE(desktop.command("[class=QhKeyboardXterm] focus"));
+  EXPECT_EQ(typeInto("QhKeyboardXterm", "xé ж!"), json({{"ok", true}}));
+  EXPECT_EQ(arrivedAfter(xterm, 0, 8), "xé ж!");
+  EXPECT_TRUE(later.bytes().empty());
 }
 
 // A GTK 3 entry gets its keyboard as the tool's keyboard appears, and reads its keymap a

@@ -1,13 +1,13 @@
 // Pointer actions in a headless sway session: the tool's events come from a pointer of its
 // own on a seat of its own, so they reach the window under the point while the person's
-// cursor, on seat0, stays where it was. foot windows witness what they receive (foot_log.h);
+// cursor, on seat0, stays where it was. foot windows witness what they receive (terminal_log.h);
 // a virtual mouse on seat0 plays the person (fixtures/person_pointer.c).
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include "tests/harness.h"
-#include "tests/wayland/foot_log.h"
+#include "tests/wayland/terminal_log.h"
 #include "tests/wayland/sway_desktop.h"
 #include "tests/x11/x_eventually.h"
 
@@ -50,21 +50,24 @@ class PersonPointer {
   bool ready_ = false;
 };
 
+// A window's area is final once sway has given it its title bar.
+bool laidOut(const json& window) { return window.value("border", "") == "normal"; }
+
 // Two foot windows side by side, the left one in front (it has seat0's focus).
 struct SideBySide {
   explicit SideBySide(SwayDesktop& desktop, MouseReports reports = MouseReports::buttons)
       : left(desktop, "qh.pointer.left", reports),
         leftWindow(desktop.waitForWindow(left.pid())),
         right(desktop, "qh.pointer.right", reports),
-        rightWindow(desktop.waitForWindow(right.pid(), [](const json& w) { return nodeRect(w).x >= 800; })) {
+        rightWindow(desktop.waitForWindow(right.pid(), [](const json& w) { return laidOut(w) && nodeRect(w).x >= 800; })) {
     // Split in two, the left window's area is final only once the right one is there.
-    leftWindow = desktop.waitForWindow(left.pid(), [](const json& w) { return clientRect(w).width < 800; });
+    leftWindow = desktop.waitForWindow(left.pid(), [](const json& w) { return laidOut(w) && clientRect(w).width < 800; });
     ready = !leftWindow.is_null() && !rightWindow.is_null() &&
             desktop.command("[pid=" + std::to_string(left.pid()) + "] focus");
   }
-  FootLog left;
+  TerminalLog left;
   json leftWindow;
-  FootLog right;
+  TerminalLog right;
   json rightWindow;
   bool ready = false;
 };
@@ -158,12 +161,27 @@ TEST(WaylandPointer, ClicksLandAtTheirPoints) {
   EXPECT_EQ(reports[0].row + 2, reports[2].row);
 }
 
+// An X client through Xwayland gets the click as a native one does.
+TEST(WaylandPointer, AClickReachesAnXwaylandWindowOnce) {
+  SwayDesktop desktop;
+  TerminalLog xterm(desktop, "QhPointerXterm", MouseReports::buttons, Terminal::xterm);
+  const json window = desktop.waitForWindow(xterm.pid(), laidOut);
+  ASSERT_FALSE(window.is_null());
+  const json result = pointer(requestFor(window, "QhPointerXterm", {{"type", "click"}, {"x", 300}, {"y", 300}}));
+  EXPECT_EQ(result["ok"], true) << result.dump();
+  ASSERT_TRUE(eventually([&] { return mouseReports(xterm.bytes()).size() >= 2; }, 5));
+  const auto reports = mouseReports(xterm.bytes());
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].code, LEFT);
+  EXPECT_EQ(reports[1].code, RELEASE);
+}
+
 // A window floating over the point would receive the event: the action stops before it.
 TEST(WaylandPointer, ACoveredPointGivesAppChangedAndNothingIsPosted) {
   SwayDesktop desktop;
-  FootLog below(desktop, "qh.pointer.below", MouseReports::buttons);
+  TerminalLog below(desktop, "qh.pointer.below", MouseReports::buttons);
   ASSERT_FALSE(desktop.waitForWindow(below.pid()).is_null());
-  FootLog above(desktop, "qh.pointer.above", MouseReports::buttons);
+  TerminalLog above(desktop, "qh.pointer.above", MouseReports::buttons);
   ASSERT_FALSE(desktop.waitForWindow(above.pid()).is_null());
   ASSERT_TRUE(desktop.command("[pid=" + std::to_string(above.pid()) +
                               "] floating enable, resize set 400 300, move position 600 400"));

@@ -1,6 +1,7 @@
 #pragma once
-// foot (a native Wayland client) as a witness of the input it receives: its terminal runs a
-// program that writes every byte the terminal sends, unchanged, to a log file. Typed text
+// A terminal as a witness of the input it receives, foot (a native Wayland client) or
+// xterm (an X client, through Xwayland): it runs a program that writes every byte the
+// terminal sends, unchanged, to a log file. Typed text
 // arrives there as its UTF-8 bytes; with the terminal's mouse reporting on, each button
 // press, release and wheel notch arrives as a report of the button and the cell.
 #include <sys/types.h>
@@ -16,9 +17,13 @@ namespace qh::test {
 // movements made while one is held.
 enum class MouseReports { none, buttons, buttonsAndDrags };
 
-class FootLog {
+enum class Terminal { foot, xterm };
+
+class TerminalLog {
  public:
-  FootLog(SwayDesktop& desktop, const std::string& appId, MouseReports reports = MouseReports::none);
+  // `appId` is foot's app_id, or xterm's X class.
+  TerminalLog(SwayDesktop& desktop, const std::string& appId, MouseReports reports = MouseReports::none,
+              Terminal terminal = Terminal::foot);
   pid_t pid() const { return pid_; }
   // Everything the terminal has sent so far.
   std::string bytes() const;

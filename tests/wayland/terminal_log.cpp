@@ -1,4 +1,4 @@
-#include "tests/wayland/foot_log.h"
+#include "tests/wayland/terminal_log.h"
 
 #include <fstream>
 #include <sstream>
@@ -18,16 +18,17 @@ std::string reportingOn(MouseReports reports) {
 
 }  // namespace
 
-FootLog::FootLog(SwayDesktop& desktop, const std::string& appId, MouseReports reports)
+TerminalLog::TerminalLog(SwayDesktop& desktop, const std::string& appId, MouseReports reports, Terminal terminal)
     : path_(std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + appId + ".log") {
   // Raw mode, no echo: every byte reaches dd at once and nothing is drawn back. dd copies
   // one byte at a time, so the log is written as the bytes come.
   const std::string script = "stty raw -echo; " + reportingOn(reports) + "exec dd bs=1 of='" + path_ + "' 2>/dev/null";
-  // One wheel report per notch: foot's default sends three.
-  pid_ = desktop.start({"foot", "--app-id=" + appId, "-o", "scrollback.multiplier=1", "sh", "-c", script});
+  // One wheel report per notch: foot's default sends three. xterm reads UTF-8 with -u8.
+  if (terminal == Terminal::xterm) pid_ = desktop.start({"xterm", "-class", appId, "-u8", "-e", "sh", "-c", script});
+  else pid_ = desktop.start({"foot", "--app-id=" + appId, "-o", "scrollback.multiplier=1", "sh", "-c", script});
 }
 
-std::string FootLog::bytes() const {
+std::string TerminalLog::bytes() const {
   std::ifstream in(path_, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
