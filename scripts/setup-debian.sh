@@ -64,9 +64,10 @@ wayland_packages=(
   # protocols' code, and libxkbcommon.
   libwayland-dev libwayland-bin libxkbcommon-dev
   # The headless compositor its tests start, with Xwayland, and the programs they run: foot
-  # (a native client), xterm (an X client, from test_packages' list too), wayland-info for
-  # the protocols a compositor offers.
-  sway xwayland foot xterm wayland-utils
+  # (a native client), xterm (an X client, from test_packages' list too), zenity (a GTK 3
+  # entry the typing tests type into, from that list too), wayland-info for the protocols a
+  # compositor offers.
+  sway xwayland foot xterm zenity wayland-utils
 )
 
 bench_packages=(
