@@ -1,6 +1,7 @@
 #include "platform/wayland/wayland_connection.h"
 
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace qh::platform::wayland {
@@ -75,6 +76,12 @@ std::unique_ptr<Connection> connect() {
 }
 
 }  // namespace
+
+std::uint32_t eventTime() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
 
 Connection* connection() {
   static const std::unique_ptr<Connection> shared = connect();

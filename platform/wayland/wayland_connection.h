@@ -35,6 +35,10 @@ struct Connection {
   std::deque<NamedSeat> seats;      // likewise
 };
 
+// The time stamp of an event the tool's devices post: milliseconds of the monotonic clock,
+// since the protocols want milliseconds of one clock, whichever.
+std::uint32_t eventTime();
+
 // Connected and bound on the first call, from whichever thread makes it; null when no
 // compositor answers. Used by one thread at a time.
 Connection* connection();

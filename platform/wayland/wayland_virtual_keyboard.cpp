@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -19,12 +18,6 @@ namespace {
 // A client that has just been given the seat's new keyboard takes a moment to read its
 // keymap: GTK drops a key that comes before. One wait, once per process, covers it.
 constexpr unsigned NEW_KEYBOARD_WAIT_MICROSECONDS = 50'000;
-
-std::uint32_t nowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-}
 
 // The keymap in a memory file, as the protocol hands it over.
 int keymapFile(const std::string& text) {
@@ -161,7 +154,7 @@ void VirtualKeyboard::release() {
 }
 
 void VirtualKeyboard::key(std::uint32_t linuxKey, bool pressed) {
-  zwp_virtual_keyboard_v1_key(device_, nowMs(), linuxKey,
+  zwp_virtual_keyboard_v1_key(device_, eventTime(), linuxKey,
                               pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <memory>
 
 #include "base/process_end.h"
@@ -15,13 +14,6 @@ namespace {
 
 // A wheel notch, in the units of wl_pointer's axis events: what wlroots gives a mouse's.
 constexpr double NOTCH = 15.0;
-
-// Event times: the protocol wants milliseconds of one clock, whichever.
-std::uint32_t nowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-}
 
 // Whole layout pixels: flooring keeps a point inside the frame that contains it.
 std::uint32_t offset(double coordinate, double origin) {
@@ -57,13 +49,13 @@ VirtualPointer::VirtualPointer(Connection& connection, zwlr_virtual_pointer_v1* 
 
 void VirtualPointer::moveTo(Point point, const Rect& layout) {
   const auto width = static_cast<std::uint32_t>(layout.width), height = static_cast<std::uint32_t>(layout.height);
-  zwlr_virtual_pointer_v1_motion_absolute(device_, nowMs(), std::min(offset(point.x, layout.x), width - 1),
+  zwlr_virtual_pointer_v1_motion_absolute(device_, eventTime(), std::min(offset(point.x, layout.x), width - 1),
                                           std::min(offset(point.y, layout.y), height - 1), width, height);
   endFrame();
 }
 
 void VirtualPointer::button(std::uint32_t code, bool pressed) {
-  zwlr_virtual_pointer_v1_button(device_, nowMs(), code,
+  zwlr_virtual_pointer_v1_button(device_, eventTime(), code,
                                  pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
   if (pressed) held_.insert(code);
   else held_.erase(code);
@@ -71,7 +63,7 @@ void VirtualPointer::button(std::uint32_t code, bool pressed) {
 }
 
 void VirtualPointer::scroll(std::int32_t down, std::int32_t right) {
-  const std::uint32_t time = nowMs();
+  const std::uint32_t time = eventTime();
   zwlr_virtual_pointer_v1_axis_source(device_, WL_POINTER_AXIS_SOURCE_WHEEL);
   if (down) {
     zwlr_virtual_pointer_v1_axis_discrete(device_, time, WL_POINTER_AXIS_VERTICAL_SCROLL,
