@@ -66,9 +66,10 @@ wayland_packages=(
   # The protocols the wlr ones refer to (xdg-shell, for layer-shell's popups).
   wayland-protocols
   # The headless compositor its tests start, with Xwayland, and the programs they run: foot
-  # (a native client), xterm (an X client, from test_packages' list too), wayland-info for
-  # the protocols a compositor offers.
-  sway xwayland foot xterm wayland-utils
+  # (a native client), xterm (an X client, from test_packages' list too), zenity (a GTK 3
+  # entry the typing tests type into, from that list too), wayland-info for the protocols a
+  # compositor offers.
+  sway xwayland foot xterm zenity wayland-utils
   # grim, a screen-copy client of its own, shows the tests what the output shows, the
   # overlay included.
   grim

@@ -2,7 +2,8 @@
 # Runs a command inside a headless sway session of its own and ends the session with it:
 #   scripts/sway-session.sh COMMAND [ARGUMENT…]
 # sway (1.7 on Debian 12) shows one headless output of 1600×1000 at (0, 0), with Xwayland,
-# rendered in software, without input devices. It refuses to run as root: run by root, it
+# rendered in software, without input devices, and the tool's seat "quillaven" beside the
+# person's seat0. It refuses to run as root: run by root, it
 # runs as uid 65534 (nobody, whose passwd entry Xwayland's access check needs), and so
 # must every client of the session, which the end-to-end tests do for the programs they
 # start (tests/wayland/). The command itself runs as the caller, with XDG_RUNTIME_DIR,
@@ -24,7 +25,9 @@ output HEADLESS-1 resolution 1600x1000 position 0 0
 default_border normal 2
 focus_follows_mouse no
 xwayland enable
-seat agent fallback false
+# The tool's own seat, which takes no device but the tool's: sway 1.7 makes a seat that
+# its config names only when the config is reloaded, so it is made by a command instead.
+exec swaymsg seat quillaven fallback false
 CONFIG
 chmod 0644 "$runtime/config"
 # X servers keep their sockets in this shared directory; made here, it is made for everyone.
@@ -75,6 +78,10 @@ done
 display=$(cat "$runtime/display" 2>/dev/null || true)
 [ -n "$display" ] || { echo "sway named no X display" >&2; exit 1; }
 export DISPLAY=$display
+for _ in $(seq 100); do
+  swaymsg -t get_seats | grep -q '"name": "quillaven"' && break
+  sleep 0.05
+done
 
 status=0
 "$@" || status=$?

@@ -2,9 +2,11 @@
 # the test programs; the executable loads it as a module (wayland_module.cmake). A program
 # that links the backend in reaches it directly (platform/wayland/linked/).
 qh_layer(qh_backend FOLDERS platform/wayland platform/wayland/linked USES qh_platform)
-# The client library, from Debian's libwayland-dev.
+# The client library, from Debian's libwayland-dev; the tool's keymap is written and
+# checked with libxkbcommon (libxkbcommon-dev).
 pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
-target_link_libraries(qh_backend PUBLIC PkgConfig::WAYLAND_CLIENT)
+pkg_check_modules(WAYLAND_KEYBOARD REQUIRED IMPORTED_TARGET xkbcommon)
+target_link_libraries(qh_backend PUBLIC PkgConfig::WAYLAND_CLIENT PkgConfig::WAYLAND_KEYBOARD)
 
 # The protocols beyond Wayland's own: the wlr protocols, which no Debian package ships, kept
 # in platform/wayland/protocols/ as their authors publish them, and those of Debian's
@@ -32,7 +34,8 @@ function(qh_wayland_protocol_code out protocol xml)
 endfunction()
 
 set(wayland_protocol_code)
-foreach(protocol IN ITEMS wlr-screencopy-unstable-v1 wlr-layer-shell-unstable-v1)
+foreach(protocol IN ITEMS wlr-screencopy-unstable-v1 wlr-layer-shell-unstable-v1 wlr-virtual-pointer-unstable-v1
+                          virtual-keyboard-unstable-v1 idle)
   qh_wayland_protocol_code(wayland_protocol_code ${protocol}
                            ${PROJECT_SOURCE_DIR}/platform/wayland/protocols/${protocol}.xml)
 endforeach()

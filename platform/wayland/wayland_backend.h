@@ -16,6 +16,10 @@ System& waylandSystem();
 WindowList& waylandWindowList();
 Workspace& waylandWorkspace();
 
+// Ends the process as when the backend does not load (status 70), with one line on
+// standard error naming what it lacks: for the services that have no failure of their own.
+[[noreturn]] void waylandServiceMissing(const char* what);
+
 // The table of the accessors above.
 const BackendTable& waylandBackendTable();
 

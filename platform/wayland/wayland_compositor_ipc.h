@@ -5,6 +5,7 @@
 // of their own; the backend reads them through this one interface (sway's:
 // wayland_sway_ipc.*), so that another compositor's IPC only has to fill it.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ struct CompositorDesktop {
   std::vector<CompositorWindow> windows;  // front to back, the visible ones first
   std::vector<CompositorOutput> outputs;
   std::optional<std::uint32_t> focusedWindow;  // the person's seat's focus, when a window has it
+  std::map<std::string, std::uint32_t> seatFocus;  // by seat name: the node each seat's focus is on
 };
 
 class CompositorIpc {
@@ -39,6 +41,10 @@ class CompositorIpc {
   virtual ~CompositorIpc() = default;
   // The desktop as the compositor has it now; absent when it does not answer.
   virtual std::optional<CompositorDesktop> desktop() = 0;
+  // Makes the key whose keysym is named `keysym` put the focus of the seat that presses it
+  // on window `windowId`, or (without a window) undoes that; true when the compositor agreed.
+  // A compositor that moves a seat's focus only on that seat's own input needs it.
+  virtual bool bindFocusKey(const std::string& keysym, std::optional<std::uint32_t> windowId) = 0;
 };
 
 // The IPC of the compositor this process runs under; null where it offers none the backend

@@ -110,6 +110,17 @@ class SwayIpc final : public CompositorIpc {
     return swayDesktop(*tree, *seats);
   }
 
+  // A binding's command runs for the seat whose key triggered it; a command sent here
+  // would run for sway's default seat.
+  bool bindFocusKey(const std::string& keysym, std::optional<std::uint32_t> windowId) override {
+    const std::string command = windowId ? "bindsym --no-warn " + keysym + " [con_id=" + std::to_string(*windowId) + "] focus"
+                                         : "unbindsym " + keysym;
+    const auto replies = swayExchange(socketPath_, {{sway_message::RUN_COMMAND, command}});
+    if (!replies) return false;
+    const auto reply = parseJson((*replies)[0], TREE_DEPTH);
+    return reply && reply->is_array() && !reply->empty() && (*reply)[0].value("success", false);
+  }
+
  private:
   std::string socketPath_;
 };

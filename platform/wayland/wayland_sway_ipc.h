@@ -13,6 +13,7 @@
 namespace qh::platform::wayland {
 
 namespace sway_message {
+inline constexpr std::uint32_t RUN_COMMAND = 0;
 inline constexpr std::uint32_t GET_TREE = 4;
 inline constexpr std::uint32_t GET_SEATS = 101;
 }  // namespace sway_message

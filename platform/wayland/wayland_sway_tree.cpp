@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,16 @@ std::optional<std::uint32_t> personFocus(const json& seats) {
   return static_cast<std::uint32_t>(*focus);
 }
 
+// Each seat's focus, where a window has it.
+std::map<std::string, std::uint32_t> seatFocus(const json& seats) {
+  std::map<std::string, std::uint32_t> focus;
+  if (!seats.is_array()) return focus;
+  for (const auto& seat : seats) {
+    if (const auto window = integer(seat, "focus", 1, UINT32_MAX)) focus[text(seat, "name")] = static_cast<std::uint32_t>(*window);
+  }
+  return focus;
+}
+
 }  // namespace
 
 CompositorDesktop swayDesktop(const nlohmann::json& tree, const nlohmann::json& seats) {
@@ -187,6 +198,7 @@ CompositorDesktop swayDesktop(const nlohmann::json& tree, const nlohmann::json& 
   }
   desktop.windows = std::move(stacking).frontToBack();
   if (const auto focus = personFocus(seats); focus && windowWithId(desktop, *focus)) desktop.focusedWindow = focus;
+  desktop.seatFocus = seatFocus(seats);
   return desktop;
 }
 

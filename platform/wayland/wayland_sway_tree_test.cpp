@@ -139,6 +139,16 @@ TEST(SwayTree, ThePersonsSeatDecidesTheFocus) {
   for (const auto& c : cases) EXPECT_EQ(swayDesktop(layout, c.seats).focusedWindow, c.focus) << c.seats;
 }
 
+// Every seat's focus by name, the tool's among them, whatever node it is on.
+TEST(SwayTree, EachSeatsFocusByName) {
+  const json shown = workspace(4, json::array({window(10, {0, 25, 800, 975})}));
+  const json layout = tree(json::array({output("HEADLESS-1", {0, 0, 1600, 1000}, json::array({shown}))}));
+  const json seats = json::array({seat("quillaven", 10), seat("seat0", 4), {{"name", "idle"}, {"focus", 0}}});
+  const std::map<std::string, std::uint32_t> expected{{"quillaven", 10}, {"seat0", 4}};
+  EXPECT_EQ(swayDesktop(layout, seats).seatFocus, expected);
+  EXPECT_TRUE(swayDesktop(layout, json::object()).seatFocus.empty());
+}
+
 TEST(SwayTree, NodesLackingWhatAWindowNeedsAreLeftOut) {
   json noRect = window(10, {0, 25, 800, 975});
   noRect.erase("rect");

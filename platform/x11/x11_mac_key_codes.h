@@ -1,7 +1,7 @@
 #pragma once
-// Which physical key a macOS virtual key code names, as an X key code. The keyboard tool
-// speaks in macOS key codes; on X11 the same physical key is found through this fixed table,
-// so that key code 0 is the key right of Caps Lock whatever letter the layout puts on it.
+// Which physical key a macOS virtual key code names, as an X key code: the seam's table
+// (platform/mac_key_codes.h), so that key code 0 is the key right of Caps Lock whatever
+// letter the layout puts on it.
 #include <cstdint>
 #include <optional>
 

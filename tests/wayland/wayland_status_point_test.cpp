@@ -24,12 +24,12 @@ json pointAt(double x, double y) {
 json named(const std::string& bundleId) { return {{"ok", true}, {"bundleId", bundleId}}; }
 const json NOTHING = {{"ok", false}, {"message", NO_APP}};
 
-TEST(WaylandStatus, ScreenCopyGrantsTheScreenAndNoInputIsPosted) {
+TEST(WaylandStatus, ScreenCopyGrantsTheScreenAndTheToolsSeatTheInput) {
   SwayDesktop desktop;
   const auto status = runTool("--computer-status");
   EXPECT_EQ(status.status, 0);
   ASSERT_EQ(status.lines.size(), 1u);
-  EXPECT_EQ(status.lines[0], json({{"ok", true}, {"input", false}, {"screen", true}}));
+  EXPECT_EQ(status.lines[0], json({{"ok", true}, {"input", true}, {"screen", true}}));
   const auto request = runTool("--computer-request-screen");
   ASSERT_EQ(request.lines.size(), 1u);
   EXPECT_EQ(request.lines[0], json({{"ok", true}, {"granted", true}}));

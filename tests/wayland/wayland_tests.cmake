@@ -1,7 +1,8 @@
 # Tests of the Wayland build: the backend's own unit tests, and end-to-end tests that run
 # the built tool in a headless sway session with real programs (foot, xterm through
-# Xwayland), small X clients of known pixels and the person's mouse, a virtual pointer.
-# scripts/ci-wayland.sh builds and runs only the end-to-end tests.
+# Xwayland), small X clients of known pixels or that log their clicks, and the person's
+# mouse, a virtual pointer on the person's seat. scripts/ci-wayland.sh builds and runs
+# them and the unit tests.
 set(wayland_unit_test_sources ${unit_test_sources})
 list(FILTER wayland_unit_test_sources INCLUDE REGEX "/platform/wayland/")
 add_executable(unit_tests ${wayland_unit_test_sources})
@@ -14,16 +15,29 @@ pkg_check_modules(WAYLAND_TESTS_X11 REQUIRED IMPORTED_TARGET x11)
 add_executable(qh_quadrants wayland/fixtures/quadrants.c)
 target_link_libraries(qh_quadrants PRIVATE PkgConfig::WAYLAND_TESTS_X11)
 
-# For the overlay's tests: an X window that logs the clicks it receives, and the person's
-# mouse, a virtual pointer on seat0 (its protocol's definition beside it).
+# The person's mouse: virtual pointers on the person's seat, which the tests drive (the
+# overlay's tests with one interface, the input tests with another). The protocol's client
+# code is generated again here, where the fixtures are built.
+set(person_pointer_protocol ${CMAKE_CURRENT_BINARY_DIR}/person-pointer-protocol)
+set(person_pointer_xml ${PROJECT_SOURCE_DIR}/platform/wayland/protocols/wlr-virtual-pointer-unstable-v1.xml)
+set(person_pointer_code ${person_pointer_protocol}/wlr-virtual-pointer-unstable-v1-protocol.c
+                        ${person_pointer_protocol}/wlr-virtual-pointer-unstable-v1-client-protocol.h)
+add_custom_command(
+  OUTPUT ${person_pointer_code}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${person_pointer_protocol}
+  COMMAND ${WAYLAND_SCANNER} client-header ${person_pointer_xml}
+          ${person_pointer_protocol}/wlr-virtual-pointer-unstable-v1-client-protocol.h
+  COMMAND ${WAYLAND_SCANNER} private-code ${person_pointer_xml}
+          ${person_pointer_protocol}/wlr-virtual-pointer-unstable-v1-protocol.c
+  DEPENDS ${person_pointer_xml} VERBATIM)
+foreach(fixture IN ITEMS person_pointer virtual_pointer)
+  add_executable(qh_${fixture} wayland/fixtures/${fixture}.c ${person_pointer_code})
+  target_include_directories(qh_${fixture} PRIVATE ${person_pointer_protocol})
+  target_link_libraries(qh_${fixture} PRIVATE PkgConfig::WAYLAND_CLIENT)
+endforeach()
+# For the overlay's tests: an X window that logs the clicks it receives.
 add_executable(qh_click_log wayland/fixtures/click_log.c)
 target_link_libraries(qh_click_log PRIVATE PkgConfig::WAYLAND_TESTS_X11)
-set(virtual_pointer_code)
-qh_wayland_protocol_code(virtual_pointer_code wlr-virtual-pointer-unstable-v1
-                         ${CMAKE_CURRENT_SOURCE_DIR}/wayland/fixtures/protocols/wlr-virtual-pointer-unstable-v1.xml)
-add_executable(qh_virtual_pointer wayland/fixtures/virtual_pointer.c ${virtual_pointer_code})
-target_include_directories(qh_virtual_pointer PRIVATE ${wayland_protocol_dir})
-target_link_libraries(qh_virtual_pointer PRIVATE PkgConfig::WAYLAND_CLIENT)
 
 # The session's helpers come from the X11 tests' where they are the same: waiting for a
 # condition, a command's output.
@@ -33,11 +47,12 @@ target_link_libraries(wayland_e2e_tests PRIVATE GTest::gtest GTest::gtest_main n
                       Threads::Threads qh_third_party)
 target_link_libraries(wayland_e2e_tests PRIVATE quillaven)  # the pointer glyph, as the overlay tests expect it
 target_include_directories(wayland_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR})
-add_dependencies(wayland_e2e_tests quillaven-helper qh_quadrants qh_click_log qh_virtual_pointer)
+add_dependencies(wayland_e2e_tests quillaven-helper qh_quadrants qh_click_log qh_virtual_pointer qh_person_pointer)
 target_compile_definitions(wayland_e2e_tests PRIVATE QH_BINARY="$<TARGET_FILE:quillaven-helper>"
                            QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QH_QUADRANTS="$<TARGET_FILE:qh_quadrants>"
                            QH_CLICK_LOG="$<TARGET_FILE:qh_click_log>"
-                           QH_VIRTUAL_POINTER="$<TARGET_FILE:qh_virtual_pointer>")
+                           QH_VIRTUAL_POINTER="$<TARGET_FILE:qh_virtual_pointer>"
+                           QH_PERSON_POINTER="$<TARGET_FILE:qh_person_pointer>")
 qh_test_program(wayland_e2e_tests)
 # One session for the whole program: sway starts in about a second, its tests take a few.
 add_test(NAME wayland_e2e_tests
