@@ -80,14 +80,35 @@ bool VirtualKeyboard::followPersonsFocus() {
   return focus(window) && toolSeatOnPersonsFocus(window) == true;
 }
 
+namespace {
+
+// Whether the focus key's binding is in the compositor: a process that ends while it is
+// (a signal between the binding and its removal) removes it on the way out.
+bool focusKeyBound = false;
+
+void unbindFocusKey() {
+  if (!focusKeyBound) return;
+  if (auto* ipc = compositorIpc()) ipc->bindFocusKey(FOCUS_KEYSYM, std::nullopt);
+  focusKeyBound = false;
+}
+
+}  // namespace
+
 bool VirtualKeyboard::focus(std::uint32_t windowId) {
   auto* ipc = compositorIpc();
-  if (!ipc || !ipc->bindFocusKey(FOCUS_KEYSYM, windowId)) return false;
+  if (!ipc) return false;
+  static const bool hooked = (atProcessEnd(unbindFocusKey), true);
+  (void)hooked;
+  focusKeyBound = true;  // before asking: an answer lost on the way may still have bound it
+  if (!ipc->bindFocusKey(FOCUS_KEYSYM, windowId)) {
+    unbindFocusKey();
+    return false;
+  }
   modifiers(0);
   key(focusKey(), true);
   key(focusKey(), false);
   settle();
-  ipc->bindFocusKey(FOCUS_KEYSYM, std::nullopt);
+  unbindFocusKey();
   return true;
 }
 
