@@ -11,6 +11,7 @@
 
 #include "overlay/pointer_glyph.h"
 #include "tests/harness.h"
+#include "tests/wayland/person_pointer.h"
 #include "tests/png_pixels.h"
 #include "tests/wayland/sway_desktop.h"
 #include "tests/x11/x_eventually.h"
@@ -217,17 +218,17 @@ TEST(WaylandOverlay, ClicksOnTheGlyphReachTheWindowBelow) {
   ASSERT_TRUE(glyphShownAt(x, y, TEAL)) << wrongPixels(x, y, TEAL) << " wrong pixels";
 
   // The person's mouse comes into the window, beside the glyph, before it clicks.
-  Process person({.program = QH_VIRTUAL_POINTER});
-  person.write("move " + std::to_string(x - 50) + " " + std::to_string(y) + "\n");
-  ASSERT_EQ(person.nextLine(), json("done"));
+  PersonPointer person;
+  ASSERT_TRUE(person.ready());
+  ASSERT_TRUE(person.moveTo({x - 50.0, double(y)}));
   ASSERT_TRUE(eventually([&] { return !logged(below.log, "enter").empty(); }));
 
   std::vector<std::string> expected;
   // The arrow's tip, and the middle of the name tag.
   for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{50, 21}}) {
     const std::string at = std::to_string(x + dx) + " " + std::to_string(y + dy);
-    person.write("click " + at + "\n");
-    ASSERT_EQ(person.nextLine(), json("done")) << at;
+    ASSERT_TRUE(person.moveTo({double(x + dx), double(y + dy)})) << at;
+    ASSERT_TRUE(person.click()) << at;
     expected.push_back(at + " 1");
     EXPECT_TRUE(eventually([&] { return logged(below.log, "press").size() >= expected.size(); })) << at;
   }

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include "tests/harness.h"
+#include "tests/wayland/person_pointer.h"
 #include "tests/wayland/terminal_log.h"
 #include "tests/wayland/sway_desktop.h"
 #include "tests/x11/x_eventually.h"
@@ -30,25 +31,6 @@ json requestFor(const json& window, const std::string& appId, json action) {
 json pointer(const json& request) { return lastLine(run({.args = {"--computer-pointer"}, .input = request.dump()})); }
 
 Point middleOf(const Rect& area) { return {area.x + area.width / 2, area.y + area.height / 2}; }
-
-// The person's mouse, on seat0; the layout is the session's one output of 1600 × 1000.
-class PersonPointer {
- public:
-  PersonPointer() : process_({.args = {"1600", "1000"}, .program = QH_PERSON_POINTER}) {
-    ready_ = process_.nextLine().has_value();
-  }
-  bool ready() const { return ready_; }
-  bool moveTo(Point point) { return send("move " + std::to_string(int(point.x)) + " " + std::to_string(int(point.y))); }
-  bool click() { return send("click"); }
-
- private:
-  bool send(const std::string& command) {
-    process_.write(command + "\n");
-    return process_.nextLine().has_value();
-  }
-  Process process_;
-  bool ready_ = false;
-};
 
 // A window's area is final once sway has given it its title bar.
 bool laidOut(const json& window) { return window.value("border", "") == "normal"; }

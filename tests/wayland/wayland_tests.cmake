@@ -15,9 +15,9 @@ pkg_check_modules(WAYLAND_TESTS_X11 REQUIRED IMPORTED_TARGET x11)
 add_executable(qh_quadrants wayland/fixtures/quadrants.c)
 target_link_libraries(qh_quadrants PRIVATE PkgConfig::WAYLAND_TESTS_X11)
 
-# The person's mouse: virtual pointers on the person's seat, which the tests drive (the
-# overlay's tests with one interface, the input tests with another). The protocol's client
-# code is generated again here, where the fixtures are built.
+# The person's mouse: a virtual pointer on the person's seat, which the tests drive
+# (person_pointer.h). The protocol's client code is generated again here, where the
+# fixture is built.
 set(person_pointer_protocol ${CMAKE_CURRENT_BINARY_DIR}/person-pointer-protocol)
 set(person_pointer_xml ${PROJECT_SOURCE_DIR}/platform/wayland/protocols/wlr-virtual-pointer-unstable-v1.xml)
 set(person_pointer_code ${person_pointer_protocol}/wlr-virtual-pointer-unstable-v1-protocol.c
@@ -30,7 +30,7 @@ add_custom_command(
   COMMAND ${WAYLAND_SCANNER} private-code ${person_pointer_xml}
           ${person_pointer_protocol}/wlr-virtual-pointer-unstable-v1-protocol.c
   DEPENDS ${person_pointer_xml} VERBATIM)
-foreach(fixture IN ITEMS person_pointer virtual_pointer)
+foreach(fixture IN ITEMS person_pointer)
   add_executable(qh_${fixture} wayland/fixtures/${fixture}.c ${person_pointer_code})
   target_include_directories(qh_${fixture} PRIVATE ${person_pointer_protocol})
   target_link_libraries(qh_${fixture} PRIVATE PkgConfig::WAYLAND_CLIENT)
@@ -47,11 +47,10 @@ target_link_libraries(wayland_e2e_tests PRIVATE GTest::gtest GTest::gtest_main n
                       Threads::Threads qh_third_party)
 target_link_libraries(wayland_e2e_tests PRIVATE quillaven)  # the pointer glyph, as the overlay tests expect it
 target_include_directories(wayland_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR})
-add_dependencies(wayland_e2e_tests quillaven-helper qh_quadrants qh_click_log qh_virtual_pointer qh_person_pointer)
+add_dependencies(wayland_e2e_tests quillaven-helper qh_quadrants qh_click_log qh_person_pointer)
 target_compile_definitions(wayland_e2e_tests PRIVATE QH_BINARY="$<TARGET_FILE:quillaven-helper>"
                            QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QH_QUADRANTS="$<TARGET_FILE:qh_quadrants>"
                            QH_CLICK_LOG="$<TARGET_FILE:qh_click_log>"
-                           QH_VIRTUAL_POINTER="$<TARGET_FILE:qh_virtual_pointer>"
                            QH_PERSON_POINTER="$<TARGET_FILE:qh_person_pointer>")
 qh_test_program(wayland_e2e_tests)
 # One session for the whole program: sway starts in about a second, its tests take a few.
