@@ -15,9 +15,11 @@ namespace {
 // A wheel notch, in the units of wl_pointer's axis events: what wlroots gives a mouse's.
 constexpr double NOTCH = 15.0;
 
-// Whole layout pixels: flooring keeps a point inside the frame that contains it.
-std::uint32_t offset(double coordinate, double origin) {
-  return static_cast<std::uint32_t>(std::max(0.0, std::floor(coordinate - origin)));
+// Whole layout pixels from `origin`, within [0, extent): flooring keeps a point inside the
+// frame that contains it. Clamped before the conversion, which is undefined out of range.
+std::uint32_t offset(double coordinate, double origin, std::uint32_t extent) {
+  const double pixel = std::floor(coordinate - origin);
+  return static_cast<std::uint32_t>(std::clamp(std::isnan(pixel) ? 0.0 : pixel, 0.0, extent - 1.0));
 }
 
 std::unique_ptr<VirtualPointer>& made() {
@@ -49,8 +51,8 @@ VirtualPointer::VirtualPointer(Connection& connection, zwlr_virtual_pointer_v1* 
 
 void VirtualPointer::moveTo(Point point, const Rect& layout) {
   const auto width = static_cast<std::uint32_t>(layout.width), height = static_cast<std::uint32_t>(layout.height);
-  zwlr_virtual_pointer_v1_motion_absolute(device_, eventTime(), std::min(offset(point.x, layout.x), width - 1),
-                                          std::min(offset(point.y, layout.y), height - 1), width, height);
+  zwlr_virtual_pointer_v1_motion_absolute(device_, eventTime(), offset(point.x, layout.x, width),
+                                          offset(point.y, layout.y, height), width, height);
   endFrame();
 }
 
