@@ -48,13 +48,15 @@ TEST_P(X11BusModuleLoad, AnElementInsideAWindowLoadsIt) {
 INSTANTIATE_TEST_SUITE_P(Binding, X11BusModuleLoad, testing::Values(false, true),
                          [](const auto& named) { return std::string(named.param ? "Now" : "Lazy"); });
 
-// The executable and its X11 module, copied into a sandbox without the bus module.
+// The executable, its full image and its X11 module, copied into a sandbox without the bus
+// module.
 struct WithoutBusModule {
   Sandbox sandbox;
   std::string path = sandbox.path("quillaven-helper");
   WithoutBusModule() {
     const std::filesystem::path binary = QH_BINARY;
     std::filesystem::copy_file(binary, path);
+    std::filesystem::copy_file(QH_FULL_IMAGE, sandbox.path("quillaven-helper-full"));
     std::filesystem::copy_file(binary.parent_path() / "quillaven-helper-x11.so",
                                sandbox.path("quillaven-helper-x11.so"));
   }
