@@ -43,7 +43,7 @@ class RecordedKeyboard {
     }
     ASSERT_EQ(write(fd_, events.data(), events.size() * sizeof(input_event)),
               static_cast<ssize_t>(events.size() * sizeof(input_event)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   void tap(const std::vector<unsigned>& between = {}) {
     keys({{KEY_LEFTSHIFT, 1}, {KEY_LEFTALT, 1}});
