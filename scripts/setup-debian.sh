@@ -73,6 +73,8 @@ wayland_packages=(
   # grim, a screen-copy client of its own, shows the tests what the output shows, the
   # overlay included.
   grim
+  # swaylock locks the screen for the watcher's test of a tap on the lock screen.
+  swaylock
 )
 
 bench_packages=(

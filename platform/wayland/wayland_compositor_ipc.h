@@ -34,6 +34,9 @@ struct CompositorDesktop {
   std::vector<CompositorOutput> outputs;
   std::optional<std::uint32_t> focusedWindow;  // the person's seat's focus, when a window has it
   std::map<std::string, std::uint32_t> seatFocus;  // by seat name: the node each seat's focus is on
+  // No seat's focus is on any node: a client has taken all input (a lock screen, through
+  // input-inhibit, or a surface that takes the keyboard for itself alone).
+  bool inputTakenFromEverySeat = false;
 };
 
 class CompositorIpc {

@@ -185,6 +185,14 @@ std::map<std::string, std::uint32_t> seatFocus(const json& seats) {
   return focus;
 }
 
+// sway shows a focus of 0 on every seat while a client inhibits the input (swaylock does);
+// an empty workspace with the focus still has its own number.
+bool everySeatUnfocused(const json& seats) {
+  if (!seats.is_array() || seats.empty()) return false;
+  return std::all_of(seats.begin(), seats.end(),
+                     [](const json& seat) { return integer(seat, "focus", 0, UINT32_MAX) == 0; });
+}
+
 }  // namespace
 
 CompositorDesktop swayDesktop(const nlohmann::json& tree, const nlohmann::json& seats) {
@@ -199,6 +207,7 @@ CompositorDesktop swayDesktop(const nlohmann::json& tree, const nlohmann::json& 
   desktop.windows = std::move(stacking).frontToBack();
   if (const auto focus = personFocus(seats); focus && windowWithId(desktop, *focus)) desktop.focusedWindow = focus;
   desktop.seatFocus = seatFocus(seats);
+  desktop.inputTakenFromEverySeat = everySeatUnfocused(seats);
   return desktop;
 }
 

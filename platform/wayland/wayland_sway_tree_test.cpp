@@ -149,6 +149,25 @@ TEST(SwayTree, EachSeatsFocusByName) {
   EXPECT_TRUE(swayDesktop(layout, json::object()).seatFocus.empty());
 }
 
+// As swaylock leaves the seats: every focus 0. A seat still focused, or none listed, is no lock.
+TEST(SwayTree, InputTakenWhenNoSeatHasAFocus) {
+  const json shown = workspace(4, json::array({window(10, {0, 25, 800, 975})}));
+  const json layout = tree(json::array({output("HEADLESS-1", {0, 0, 1600, 1000}, json::array({shown}))}));
+  const struct {
+    json seats;
+    bool taken;
+  } cases[] = {
+      {json::array({seat("quillaven", 0), seat("seat0", 0)}), true},
+      {json::array({seat("seat0", 0)}), true},
+      {json::array({seat("quillaven", 0), seat("seat0", 4)}), false},
+      {json::array({seat("seat0", 10)}), false},
+      {json::array({{{"name", "seat0"}}}), false},  // no focus given
+      {json::array(), false},
+      {json::object(), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(swayDesktop(layout, c.seats).inputTakenFromEverySeat, c.taken) << c.seats;
+}
+
 TEST(SwayTree, NodesLackingWhatAWindowNeedsAreLeftOut) {
   json noRect = window(10, {0, 25, 800, 975});
   noRect.erase("rect");

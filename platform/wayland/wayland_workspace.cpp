@@ -1,7 +1,9 @@
 // Running applications under a wlroots compositor: an application is a process that owns
 // windows, its identifier that of its front-most window. The front app owns the window
 // that has the person's focus. Hidden means every window of the app is put away (sway's
-// scratchpad). There is no session dictionary: the login session is not read.
+// scratchpad). The login session is not read; the one entry of the session dictionary is
+// the lock: while every seat has lost its focus to a client that takes all input (swaylock
+// locks so), the screen counts as locked.
 #include <map>
 
 #include "platform/wayland/wayland_backend.h"
@@ -36,7 +38,11 @@ std::optional<RunningApp> appWithPid(const CompositorDesktop& desktop, std::int3
 
 class WaylandWorkspace final : public Workspace {
  public:
-  std::optional<nlohmann::json> sessionDictionary() override { return std::nullopt; }
+  std::optional<nlohmann::json> sessionDictionary() override {
+    const auto desktop = wayland::readDesktop();
+    if (!desktop) return std::nullopt;
+    return nlohmann::json{{"CGSSessionScreenIsLocked", desktop->inputTakenFromEverySeat}};
+  }
 
   std::optional<RunningApp> frontmostApplication() override {
     const auto desktop = wayland::readDesktop();
