@@ -1,5 +1,5 @@
-// The modes of an executable that has them all: the full image, and the X11 and Wayland
-// executables, whose desktop libraries are in their backend modules.
+// The modes of an executable that has them all: the full image (app/full_image.h), and the
+// simulated desktop's twin for the tests that preload a library.
 #include "app/mode_list.h"
 #include "keyboard/keyboard_mode.h"
 #include "overlay/overlay_mode.h"
