@@ -32,6 +32,9 @@ std::size_t wellFormedPrefix(std::string_view s, std::size_t i, const Sequence& 
   return k;
 }
 
+bool isHighSurrogate(char16_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
+
 }  // namespace
 
 std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
@@ -63,6 +66,22 @@ std::u16string utf16FromUtf8(std::string_view text) {
     i += length;
   }
   return out;
+}
+
+std::u32string codePoints(const std::u16string& text) {
+  std::u32string points;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+      points.push_back(0x10000 + ((char32_t(unit) - 0xd800) << 10) + (char32_t(text[i + 1]) - 0xdc00));
+      ++i;
+    } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+      points.push_back(U'\uFFFD');
+    } else {
+      points.push_back(unit);
+    }
+  }
+  return points;
 }
 
 }  // namespace qh

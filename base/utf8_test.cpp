@@ -40,5 +40,21 @@ TEST(Utf8, SequenceLengthIsZeroWhereNoneIsWellFormed) {
   EXPECT_EQ(utf8SequenceLength("\xed\xa0\x80", 0), 0u);
 }
 
+TEST(Utf16, CodePointsJoinSurrogatePairsAndReplaceLoneOnes) {
+  struct Case {
+    std::u16string text;
+    std::u32string points;
+  };
+  const Case cases[] = {
+      {u"", U""},
+      {u"aé€", U"aé€"},
+      {u"😀", U"😀"},                      // a pair: one code point
+      {u"e\u0301", U"e\u0301"},             // a combining mark stays a code point of its own
+      {std::u16string(1, 0xd83d) + u"x", U"\ufffdx"},  // high surrogate without its low half
+      {u"x" + std::u16string(1, 0xde00), U"x\ufffd"},  // low surrogate on its own
+  };
+  for (const auto& c : cases) EXPECT_EQ(codePoints(c.text), c.points);
+}
+
 }  // namespace
 }  // namespace qh

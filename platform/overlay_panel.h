@@ -57,6 +57,16 @@ class OverlayPanel {
   virtual void orderOut() = 0;
 };
 
+// A panel with nothing to show it on (a backend without its display): every call is taken
+// and nothing is drawn, so the overlay still keeps its protocol until its input ends.
+class UndrawnPanel final : public OverlayPanel {
+ public:
+  void setFrameOrigin(Point) override {}
+  void orderFrontRegardless() override {}
+  void displayIfNeeded() override {}
+  void orderOut() override {}
+};
+
 class OverlayHost {
  public:
   virtual ~OverlayHost() = default;

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 
+#include "base/utf8.h"
 #include "platform/events.h"
 #include "platform/mac_key_codes.h"
 #include "platform/stored_event.h"
@@ -44,22 +45,6 @@ class WaylandEvent final : public StoredEvent {
   std::uint16_t linuxKey_ = 0;
   std::array<std::int32_t, 2> wheels_{};
 };
-
-// The code points of UTF-16 text; a lone surrogate becomes U+FFFD.
-std::u32string codePoints(const std::u16string& text) {
-  std::u32string points;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    const bool high = unit >= 0xd800 && unit < 0xdc00;
-    if (high && i + 1 < text.size() && text[i + 1] >= 0xdc00 && text[i + 1] < 0xe000) {
-      points += char32_t(0x10000 + ((unit - 0xd800) << 10) + (text[i + 1] - 0xdc00));
-      ++i;
-    } else {
-      points += (unit >= 0xd800 && unit < 0xe000) ? char32_t(0xfffd) : char32_t(unit);
-    }
-  }
-  return points;
-}
 
 std::uint32_t buttonCode(MouseButton button) { return button == MouseButton::right ? BTN_RIGHT : BTN_LEFT; }
 

@@ -233,15 +233,6 @@ wl_buffer* WaylandOverlayPanel::bufferFor(int scale) {
   return buffer;
 }
 
-// A panel with nothing to show it on.
-class UndrawnPanel final : public OverlayPanel {
- public:
-  void setFrameOrigin(Point) override {}
-  void orderFrontRegardless() override {}
-  void displayIfNeeded() override {}
-  void orderOut() override {}
-};
-
 // Calls `done` once the compositor has handled every request sent before.
 void afterCompositor(wl_display* display, std::function<void()> done) {
   static const wl_callback_listener listener{[](void* data, wl_callback* callback, std::uint32_t) {

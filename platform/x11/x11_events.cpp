@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "base/process_end.h"
+#include "base/utf8.h"
 #include "platform/events.h"
 #include "platform/stored_event.h"
 #include "platform/x11/x11_display.h"
@@ -81,7 +82,7 @@ class X11Events final : public Events {
   }
 
   void prepareText(const std::u16string& text) override {
-    if (auto* strokes = keyStrokes()) strokes->prepareText(x11::codePoints(text));
+    if (auto* strokes = keyStrokes()) strokes->prepareText(codePoints(text));
   }
 
   // Adding the master takes a few round trips, and the server then tells every client of

@@ -2,35 +2,11 @@
 
 #include <X11/keysym.h>
 
+#include "base/utf8.h"
 #include "platform/modifiers.h"
 #include "platform/x11/x11_mac_key_codes.h"
 
 namespace qh::platform::x11 {
-namespace {
-
-constexpr char32_t REPLACEMENT_CHARACTER = 0xfffd;
-
-bool isHighSurrogate(char16_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
-
-}  // namespace
-
-std::u32string codePoints(const std::u16string& text) {
-  std::u32string points;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-      points.push_back(0x10000 + ((char32_t(unit) - 0xd800) << 10) + (char32_t(text[i + 1]) - 0xdc00));
-      ++i;
-    } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
-      points.push_back(REPLACEMENT_CHARACTER);
-    } else {
-      points.push_back(unit);
-    }
-  }
-  return points;
-}
-
 std::vector<KeySym> modifierKeysyms(std::uint64_t flags) {
   std::vector<KeySym> keysyms;
   if (flags & CTRL) keysyms.push_back(XK_Control_L);

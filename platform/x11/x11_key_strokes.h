@@ -20,9 +20,6 @@
 
 namespace qh::platform::x11 {
 
-// The code points of UTF-16 text; a lone surrogate becomes U+FFFD.
-std::u32string codePoints(const std::u16string& text);
-
 // The keysyms of the modifier keys that carry `flags` (the tool's event flags), in the
 // order they are pressed: Control, Option (the level-3 chooser), Command (Super), Shift.
 std::vector<KeySym> modifierKeysyms(std::uint64_t flags);

@@ -10,22 +10,6 @@
 namespace qh::platform::x11 {
 namespace {
 
-TEST(X11KeyStrokes, CodePointsJoinSurrogatePairsAndReplaceLoneOnes) {
-  struct Case {
-    std::u16string text;
-    std::u32string points;
-  };
-  const Case cases[] = {
-      {u"", U""},
-      {u"aé€", U"aé€"},
-      {u"😀", U"😀"},                      // a pair: one code point
-      {u"e\u0301", U"e\u0301"},             // a combining mark stays a code point of its own
-      {std::u16string(1, 0xd83d) + u"x", U"\ufffdx"},  // high surrogate without its low half
-      {u"x" + std::u16string(1, 0xde00), U"x\ufffd"},  // low surrogate on its own
-  };
-  for (const auto& c : cases) EXPECT_EQ(codePoints(c.text), c.points);
-}
-
 TEST(X11KeyStrokes, EachFlagPressesItsOwnModifierKey) {
   EXPECT_TRUE(modifierKeysyms(0).empty());
   EXPECT_EQ(modifierKeysyms(SHIFT), std::vector<KeySym>{XK_Shift_L});

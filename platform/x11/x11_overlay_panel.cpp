@@ -26,14 +26,6 @@ namespace {
 // One device pixel per point: root coordinates are the points the tools speak in.
 constexpr double PIXEL_SCALE = 1;
 
-class UndrawnPanel final : public OverlayPanel {
- public:
-  void setFrameOrigin(Point) override {}
-  void orderFrontRegardless() override {}
-  void displayIfNeeded() override {}
-  void orderOut() override {}
-};
-
 class X11OverlayPanel final : public OverlayPanel {
  public:
   X11OverlayPanel(Display* dpy, const PanelSettings& settings, PanelPainter painter, bool blended)
