@@ -80,6 +80,10 @@ pid_t SwayDesktop::start(const std::vector<std::string>& argv) {
     // The caller's locale may name one this machine lacks (CI's does): foot then refuses
     // to start. C.UTF-8 is always there.
     setenv("LC_ALL", "C.UTF-8", 1);
+    // A terminal with no command runs $SHELL, else the user's login shell: the session's
+    // user is nobody when tests run as root, whose shell refuses logins, and CI sets no
+    // SHELL — foot then ends at once.
+    setenv("SHELL", "/bin/sh", 1);
     const int devNull = open("/dev/null", O_RDWR);
     const int log = open(logOf(getpid()).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     dup2(devNull, 0);
