@@ -10,31 +10,23 @@
 #include <optional>
 
 #include "platform/accessibility.h"
+#include "platform/x11/x11_xcb_of.h"
 #include "platform/x11/bus/x11_bus_services.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_managed_windows.h"
+#include "platform/x11/x11_window_elements.h"
 #include "platform/x11/x11_backend.h"
 
 namespace qh::platform {
 namespace {
 
+using x11::listable;
 using x11::ManagedWindow;
-
-constexpr std::string_view WINDOW_PREFIX = "window:";
-
-AXElement windowElement(const ManagedWindow& window) {
-  return {AXElement::Kind::element, window.owner.pid.value_or(0), std::string(WINDOW_PREFIX) + std::to_string(window.id)};
-}
-
-std::optional<Window> windowIdOf(const AXElement& element) {
-  if (element.kind != AXElement::Kind::element || !element.id.starts_with(WINDOW_PREFIX)) return std::nullopt;
-  return static_cast<Window>(std::strtoul(element.id.c_str() + WINDOW_PREFIX.size(), nullptr, 10));
-}
-
-bool listable(const ManagedWindow& window) { return window.onScreen() && !window.desktop; }
+using x11::windowElement;
+using x11::windowIdOf;
 
 std::optional<ManagedWindow> findWindow(Display* dpy, Window id) {
-  for (auto& window : x11::managedWindows(dpy)) {
+  for (auto& window : x11::managedWindows(x11::xcbOf(dpy))) {
     if (window.id == id) return window;
   }
   return std::nullopt;
@@ -42,8 +34,8 @@ std::optional<ManagedWindow> findWindow(Display* dpy, Window id) {
 
 // The app's active window, else its front-most ordinary window.
 std::optional<ManagedWindow> appWindow(Display* dpy, std::int32_t pid, bool focused) {
-  const auto active = x11::activeWindow(dpy);
-  for (auto& window : x11::managedWindows(dpy)) {
+  const auto active = x11::activeWindow(x11::xcbOf(dpy));
+  for (auto& window : x11::managedWindows(x11::xcbOf(dpy))) {
     if (window.owner.pid != pid || !listable(window)) continue;
     if (focused ? window.id == active : window.layer == x11::LAYER_NORMAL) return window;
   }
@@ -191,15 +183,13 @@ class X11Accessibility final : public Accessibility {
     const Point point{x, y};
     // The front-most window there (of the app, for an application root), then the app's
     // own hit test inside it.
-    for (const auto& window : x11::managedWindows(dpy)) {
-      if (!listable(window) || !window.frame.contains(point)) continue;
-      if (root.kind == AXElement::Kind::application && window.owner.pid != root.pid) continue;
-      x11::BusServices* services = bus();
-      auto object = services ? services->elementAt(window, point) : std::nullopt;
-      element = object ? std::move(*object) : windowElement(window);
-      return AXError::success;
-    }
-    return AXError::noValue;
+    const auto pid = root.kind == AXElement::Kind::application ? std::optional(root.pid) : std::nullopt;
+    const auto window = x11::listableWindowAt(x11::xcbOf(dpy), point, pid);
+    if (!window) return AXError::noValue;
+    x11::BusServices* services = bus();
+    auto object = services ? services->elementAt(*window, point) : std::nullopt;
+    element = object ? std::move(*object) : x11::windowElement(*window);
+    return AXError::success;
   }
 
   AXError getPid(const AXElement& element, std::int32_t& pid) override {

@@ -1,3 +1,4 @@
+#include "platform/x11/x11_xcb_of.h"
 #include "platform/x11/x11_active_window_watch.h"
 
 #include "platform/x11/x11_display.h"
@@ -37,7 +38,7 @@ std::optional<Window> ActiveWindowWatch::current() {
   // A notice that comes while the property is read asks for one more read next time.
   if (changeNoticed() || stale_) {
     stale_ = false;
-    active_ = activeWindow(dpy_);
+    active_ = activeWindow(xcbOf(dpy_));
   }
   return active_;
 }

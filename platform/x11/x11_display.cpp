@@ -3,6 +3,9 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/x11/x11_properties.h"
+#include "platform/x11/x11_xcb_of.h"
+
 namespace qh::platform::x11 {
 namespace {
 
@@ -26,7 +29,9 @@ void prepareXlib() {
 
 Display* openPrivateDisplay() {
   prepareXlib();
-  return XOpenDisplay(nullptr);
+  Display* dpy = XOpenDisplay(nullptr);
+  if (dpy) setDefaultScreen(xcbOf(dpy), DefaultScreen(dpy));
+  return dpy;
 }
 
 Display* display() {

@@ -14,7 +14,8 @@
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
-#include <xcb/res.h>
+
+#include "platform/x11/x11_resource_functions.h"
 
 namespace qh::platform::x11 {
 
@@ -51,16 +52,5 @@ struct ShapeFunctions {
 };
 const ShapeFunctions* shape();
 
-// libxcb-res: the X-Resource extension, its identity (a variable of the library's, which
-// xcb's extension requests take) and the one request the backend sends.
-struct ResourceFunctions {
-  xcb_extension_t* id;
-  decltype(&xcb_res_query_client_ids) queryClientIds;
-  decltype(&xcb_res_query_client_ids_reply) queryClientIdsReply;
-  decltype(&xcb_res_query_client_ids_ids_iterator) idsIterator;
-  decltype(&xcb_res_client_id_value_next) valueNext;
-  decltype(&xcb_res_client_id_value_value) valueValue;
-};
-const ResourceFunctions* resources();
 
 }  // namespace qh::platform::x11

@@ -1,3 +1,4 @@
+#include "platform/x11/x11_xcb_of.h"
 #include "platform/x11/x11_front_app.h"
 
 #include <mutex>
@@ -17,19 +18,19 @@ std::optional<FrontApp> lastRead;  // the last front app found, absent after a r
 // (one capture request) the scope's reading names it, with no connection opened for a
 // watch that a process asking once would not use again. Called with frontMutex held.
 std::optional<Window> activeWindowNow(Display* dpy) {
-  if (ListingScope::listing(dpy)) return activeWindow(dpy);
+  if (ListingScope::listing(xcbOf(dpy))) return activeWindow(xcbOf(dpy));
   static auto* const watch = ActiveWindowWatch::open().release();
-  return watch ? watch->current() : activeWindow(dpy);
+  return watch ? watch->current() : activeWindow(xcbOf(dpy));
 }
 
 // The window's owner, from the scope's listing where it holds the window.
 WindowOwner ownerOf(Display* dpy, Window window) {
-  if (const auto* listing = ListingScope::listing(dpy)) {
+  if (const auto* listing = ListingScope::listing(xcbOf(dpy))) {
     for (const auto& managed : listing->windows) {
       if (managed.id == window) return managed.owner;
     }
   }
-  return windowOwner(dpy, window);
+  return windowOwner(xcbOf(dpy), window);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "platform/program_name.h"
-#include "platform/x11/x11_extension_libraries.h"
+#include "platform/x11/x11_resource_functions.h"
 #include "platform/x11/x11_properties.h"
 
 namespace qh::platform::x11 {
@@ -34,10 +34,9 @@ std::uint32_t clientBase(xcb_connection_t* connection, Window window) {
 // The process of each of the windows' clients that the server knows, by client base. The
 // server knows it for a client connected through a local socket only; without the
 // X-Resource library, as without the extension, it knows none.
-std::map<std::uint32_t, std::int32_t> clientProcesses(Display* dpy, const std::vector<UnownedWindow>& windows) {
+std::map<std::uint32_t, std::int32_t> clientProcesses(xcb_connection_t* connection, const std::vector<UnownedWindow>& windows) {
   const ResourceFunctions* res = resources();
   if (!res) return {};
-  xcb_connection_t* connection = XGetXCBConnection(dpy);
   const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, res->id);
   if (!extension || !extension->present) return {};
   std::vector<xcb_res_client_id_spec_t> specs;
@@ -46,7 +45,7 @@ std::map<std::uint32_t, std::int32_t> clientProcesses(Display* dpy, const std::v
   }
   // A server with an extension older than 1.2 answers the request with an error: no process.
   const auto request = res->queryClientIds(connection, static_cast<std::uint32_t>(specs.size()), specs.data());
-  const auto reply = takeReply(dpy, res->queryClientIdsReply, request);
+  const auto reply = takeReply(connection, res->queryClientIdsReply, request);
   std::map<std::uint32_t, std::int32_t> processes;
   if (!reply) return processes;
   for (auto it = res->idsIterator(reply.get()); it.rem; res->valueNext(&it)) {
@@ -67,20 +66,20 @@ std::optional<std::string> chooseApplicationId(const std::optional<std::string>&
   return nonEmpty(programName);
 }
 
-OwnerRequests requestOwner(Display* dpy, Window window) {
+OwnerRequests requestOwner(xcb_connection_t* connection, Window window) {
   // Sent with the properties, so that its reply is there should a window name no process.
-  if (const ResourceFunctions* res = resources()) xcb_prefetch_extension_data(XGetXCBConnection(dpy), res->id);
-  return {requestProperty(dpy, window, atom(dpy, "_NET_WM_PID")),
-          requestProperty(dpy, window, atom(dpy, "_GTK_APPLICATION_ID")),
-          requestProperty(dpy, window, atom(dpy, "WM_CLASS"))};
+  if (const ResourceFunctions* res = resources()) xcb_prefetch_extension_data(connection, res->id);
+  return {requestProperty(connection, window, atom(connection, "_NET_WM_PID")),
+          requestProperty(connection, window, atom(connection, "_GTK_APPLICATION_ID")),
+          requestProperty(connection, window, atom(connection, "WM_CLASS"))};
 }
 
-WindowOwner ownerFromReplies(Display* dpy, const OwnerRequests& requests) {
+WindowOwner ownerFromReplies(xcb_connection_t* connection, const OwnerRequests& requests) {
   WindowOwner owner;
-  const auto pid = longReply(dpy, requests.pid);
+  const auto pid = longReply(connection, requests.pid);
   if (!pid.empty()) owner.pid = validPid(pid.front());
-  const auto gtk = textAt(textReply(dpy, requests.gtkApplicationId), 0);
-  const auto windowClass = textAt(textReply(dpy, requests.windowClass), 1);
+  const auto gtk = textAt(textReply(connection, requests.gtkApplicationId), 0);
+  const auto windowClass = textAt(textReply(connection, requests.windowClass), 1);
   // The program's name only when the window names none: reading it costs system calls.
   const bool named = nonEmpty(gtk) || nonEmpty(windowClass);
   const auto program = owner.pid && !named ? programName(*owner.pid) : std::nullopt;
@@ -88,10 +87,9 @@ WindowOwner ownerFromReplies(Display* dpy, const OwnerRequests& requests) {
   return owner;
 }
 
-void addClientProcesses(Display* dpy, const std::vector<UnownedWindow>& windows) {
+void addClientProcesses(xcb_connection_t* connection, const std::vector<UnownedWindow>& windows) {
   if (windows.empty()) return;
-  const auto processes = clientProcesses(dpy, windows);
-  xcb_connection_t* connection = XGetXCBConnection(dpy);
+  const auto processes = clientProcesses(connection, windows);
   for (const auto& unowned : windows) {
     const auto found = processes.find(clientBase(connection, unowned.window));
     if (found == processes.end()) continue;
@@ -101,9 +99,9 @@ void addClientProcesses(Display* dpy, const std::vector<UnownedWindow>& windows)
   }
 }
 
-WindowOwner windowOwner(Display* dpy, Window window) {
-  WindowOwner owner = ownerFromReplies(dpy, requestOwner(dpy, window));
-  if (!owner.pid) addClientProcesses(dpy, {{window, &owner}});
+WindowOwner windowOwner(xcb_connection_t* connection, Window window) {
+  WindowOwner owner = ownerFromReplies(connection, requestOwner(connection, window));
+  if (!owner.pid) addClientProcesses(connection, {{window, &owner}});
   return owner;
 }
 

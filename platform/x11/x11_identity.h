@@ -4,7 +4,7 @@
 // else the class part of "WM_CLASS" (e.g. "XTerm"), else the name of its program; its
 // process is "_NET_WM_PID", else the process of the client that made the window, which the
 // X-Resource extension knows for a client on the server's own machine (docs/x11-identity.md).
-#include <X11/Xlib.h>
+#include <X11/X.h>
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -19,7 +19,7 @@ struct WindowOwner {
   std::optional<std::string> applicationId;
 };
 
-WindowOwner windowOwner(Display* dpy, Window window);
+WindowOwner windowOwner(xcb_connection_t* connection, Window window);
 
 // The same in three steps, so that the owners of many windows cost one round trip, and a
 // second one only when a window names no process: the requests for the three properties,
@@ -29,8 +29,8 @@ WindowOwner windowOwner(Display* dpy, Window window);
 struct OwnerRequests {
   xcb_get_property_cookie_t pid, gtkApplicationId, windowClass;
 };
-OwnerRequests requestOwner(Display* dpy, Window window);
-WindowOwner ownerFromReplies(Display* dpy, const OwnerRequests& requests);
+OwnerRequests requestOwner(xcb_connection_t* connection, Window window);
+WindowOwner ownerFromReplies(xcb_connection_t* connection, const OwnerRequests& requests);
 
 struct UnownedWindow {
   Window window;
@@ -39,7 +39,7 @@ struct UnownedWindow {
 // Each owner whose client's process the server knows takes it, and the program's name
 // where the window names no application. A window of a client on another machine keeps
 // none, as do all of them on a server without the extension (version 1.2 or later).
-void addClientProcesses(Display* dpy, const std::vector<UnownedWindow>& windows);
+void addClientProcesses(xcb_connection_t* connection, const std::vector<UnownedWindow>& windows);
 
 // The choice among the three names; an empty name counts as none.
 std::optional<std::string> chooseApplicationId(const std::optional<std::string>& gtkApplicationId,

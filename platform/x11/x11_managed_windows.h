@@ -3,7 +3,8 @@
 // owners, layers and bounds. Everything the backend says about windows (the window list,
 // shareable content, the front app, the window at a point) comes from here, so that all
 // of them agree on the same window ids and the same bounds.
-#include <X11/Xlib.h>
+#include <X11/X.h>
+#include <xcb/xcb.h>
 
 #include <cstdint>
 #include <optional>
@@ -37,10 +38,10 @@ struct ManagedWindow {
 // Front to back; desktop windows included (callers leave them out). Two round trips to the
 // server, whatever the number of windows, and a third when a window names no process
 // (x11_window_descriptions.h).
-std::vector<ManagedWindow> managedWindows(Display* dpy);
+std::vector<ManagedWindow> managedWindows(xcb_connection_t* connection);
 
 // The window the manager names active (focused), if any.
-std::optional<Window> activeWindow(Display* dpy);
+std::optional<Window> activeWindow(xcb_connection_t* connection);
 
 // While a scope is open on a thread, managedWindows and activeWindow answer that thread
 // from one reading of the server, taken at the first question; without one, each question
@@ -64,13 +65,13 @@ class ListingScope {
   ListingScope& operator=(const ListingScope&) = delete;
 
   struct Listing {
-    Display* dpy = nullptr;  // the connection it was read on
+    xcb_connection_t* connection = nullptr;  // the connection it was read on
     std::vector<ManagedWindow> windows;
     std::optional<Window> active;
   };
   // The innermost scope's listing, read on first use; null without a scope, or when the
   // scope's listing was read on another connection (that question goes to the server).
-  static const Listing* listing(Display* dpy);
+  static const Listing* listing(xcb_connection_t* connection);
 
  private:
   std::optional<Listing> listing_;

@@ -32,6 +32,6 @@ target_link_libraries(quillaven-helper-x11 PRIVATE ${x11_module_libraries} ${CMA
 # executable; the few functions of the X11 module it calls it is handed as it loads.
 qh_backend_module(quillaven-helper-x11-bus ${x11_bus_sources})
 target_link_libraries(quillaven-helper-x11-bus PRIVATE nlohmann_json::nlohmann_json PkgConfig::X11_BACKEND
-                      PkgConfig::X11_ATSPI PkgConfig::X11_SYSTEM_BUS)
+                      PkgConfig::X11_MODULE_LINKED PkgConfig::X11_ATSPI PkgConfig::X11_SYSTEM_BUS)
 
 qh_executable_loads_backend(X11 quillaven-helper-x11 quillaven-helper-x11-bus)

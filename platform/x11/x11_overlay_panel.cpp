@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/overlay_panel.h"
+#include "platform/x11/x11_xcb_of.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_extension_libraries.h"
 #include "platform/x11/x11_overlay_placement.h"
@@ -124,7 +125,7 @@ class X11OverlayHost final : public OverlayHost {
 
  private:
   Atom compositingSelection() {
-    return x11::atom(dpy_, ("_NET_WM_CM_S" + std::to_string(DefaultScreen(dpy_))).c_str());
+    return x11::atom(x11::xcbOf(dpy_), ("_NET_WM_CM_S" + std::to_string(DefaultScreen(dpy_))).c_str());
   }
 
   // Handles every event already read or waiting on the connection, then sends what the

@@ -7,6 +7,7 @@
 
 #include "platform/screen_capture.h"
 #include "platform/system.h"
+#include "platform/x11/x11_xcb_of.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_managed_windows.h"
 #include "platform/x11/x11_window_pixels.h"
@@ -33,7 +34,7 @@ ShareableWindow shareable(const x11::ManagedWindow& window) {
 std::optional<ShareableContent> currentContent(bool excludeDesktopWindows, bool onScreenWindowsOnly) {
   if (!x11System().preflightScreenCaptureAccess()) return std::nullopt;
   ShareableContent content;
-  for (const auto& window : x11::managedWindows(x11::display())) {
+  for (const auto& window : x11::managedWindows(x11::xcbOf(x11::display()))) {
     if ((excludeDesktopWindows && window.desktop) || (onScreenWindowsOnly && !window.onScreen())) continue;
     content.windows.push_back(shareable(window));
   }

@@ -3,7 +3,6 @@
 // The requests' wire forms come from the extensions' protocol headers, and the versions this
 // tool announces are those their libraries announce, so the server hears what it heard
 // when the libraries asked.
-#include <X11/Xlib-xcb.h>
 #include <X11/extensions/XI2proto.h>
 #include <X11/extensions/composite.h>
 #include <X11/extensions/compositeproto.h>
@@ -27,9 +26,8 @@ xcb_extension_t damageExtension{"DAMAGE", 0};
 
 // The connection's xcb side, or null without a connection. All four extensions are asked
 // about without waiting: the first check's wait answers both checks'.
-xcb_connection_t* askingAboutExtensions(Display* dpy) {
-  if (!dpy) return nullptr;
-  xcb_connection_t* connection = XGetXCBConnection(dpy);
+xcb_connection_t* askingAboutExtensions(xcb_connection_t* connection) {
+  if (!connection) return nullptr;
   for (xcb_extension_t* extension : {&xinputExtension, &xtestExtension, &compositeExtension, &damageExtension}) {
     xcb_prefetch_extension_data(connection, extension);
   }
@@ -75,8 +73,8 @@ bool atLeast(unsigned major, unsigned minor, unsigned wantedMajor, unsigned want
 
 }  // namespace
 
-bool serverOffersPointerInput(Display* dpy) {
-  xcb_connection_t* connection = askingAboutExtensions(dpy);
+bool serverOffersPointerInput(xcb_connection_t* server) {
+  xcb_connection_t* connection = askingAboutExtensions(server);
   if (!bothPresent(connection, xinputExtension, xtestExtension)) return false;
   xXIQueryVersionReq xinput{};
   xinput.major_version = 2;
@@ -91,8 +89,8 @@ bool serverOffersPointerInput(Display* dpy) {
   return xinputVersion && atLeast(xinputVersion->major_version, xinputVersion->minor_version, 2, 2) && xtestVersion;
 }
 
-bool serverOffersWindowCapture(Display* dpy) {
-  xcb_connection_t* connection = askingAboutExtensions(dpy);
+bool serverOffersWindowCapture(xcb_connection_t* server) {
+  xcb_connection_t* connection = askingAboutExtensions(server);
   if (!bothPresent(connection, compositeExtension, damageExtension)) return false;
   xCompositeQueryVersionReq composite{};
   composite.majorVersion = COMPOSITE_MAJOR;

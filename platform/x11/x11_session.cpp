@@ -1,3 +1,4 @@
+#include "platform/x11/x11_xcb_of.h"
 #include "platform/x11/x11_session.h"
 
 #include <X11/extensions/scrnsaver.h>
@@ -10,8 +11,8 @@ namespace qh::platform::x11 {
 namespace {
 
 bool lockerHasLocked(Display* dpy) {
-  const auto status = firstLong(dpy, DefaultRootWindow(dpy), "_SCREENSAVER_STATUS");
-  return status && *status == atom(dpy, "LOCK");
+  const auto status = firstLong(xcbOf(dpy), DefaultRootWindow(dpy), "_SCREENSAVER_STATUS");
+  return status && *status == atom(xcbOf(dpy), "LOCK");
 }
 
 // Without libXss, as without the extension: the screen saver is not known to be on.

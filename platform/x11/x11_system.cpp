@@ -10,6 +10,7 @@
 // The system version is that of the newest system the tool knows, since every capability
 // the tool gates on a version is answered by the extensions instead.
 #include "platform/system.h"
+#include "platform/x11/x11_xcb_of.h"
 #include "platform/x11/x11_backend.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_input_libraries.h"
@@ -20,16 +21,16 @@ namespace {
 
 // The server is asked first: without the extensions there, the libraries stay unloaded.
 bool postingInputPossible() {
-  return x11::serverOffersPointerInput(x11::display()) && x11::xinput() && x11::xtest();
+  return x11::serverOffersPointerInput(x11::xcbOf(x11::display())) && x11::xinput() && x11::xtest();
 }
 
 class X11System final : public System {
  public:
   SystemVersion version() override { return {15, 0, 0}; }
   bool preflightPostEventAccess() override { return postingInputPossible(); }
-  bool preflightScreenCaptureAccess() override { return x11::serverOffersWindowCapture(x11::display()); }
+  bool preflightScreenCaptureAccess() override { return x11::serverOffersWindowCapture(x11::xcbOf(x11::display())); }
   // Nobody is asked on X11: the answer is whether capture works.
-  bool requestScreenCaptureAccess() override { return x11::serverOffersWindowCapture(x11::display()); }
+  bool requestScreenCaptureAccess() override { return x11::serverOffersWindowCapture(x11::xcbOf(x11::display())); }
 };
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "platform/x11/x11_window_descriptions.h"
 
-#include <X11/Xlib-xcb.h>
 
 #include <algorithm>
 #include <iterator>
@@ -19,12 +18,12 @@ constexpr const char* STATE_NAMES[] = {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_HID
 
 // The names among `candidates` of the atoms a property lists, without asking the server
 // for every atom's name.
-std::vector<std::string> namesOf(Display* dpy, const std::vector<unsigned long>& atoms,
+std::vector<std::string> namesOf(xcb_connection_t* connection, const std::vector<unsigned long>& atoms,
                                  std::span<const char* const> candidates) {
   std::vector<std::string> names;
   for (const auto item : atoms) {
     for (const char* candidate : candidates) {
-      if (atom(dpy, candidate) == item) names.emplace_back(candidate);
+      if (atom(connection, candidate) == item) names.emplace_back(candidate);
     }
   }
   return names;
@@ -49,14 +48,13 @@ std::vector<const char*> descriptionAtomNames() {
   return names;
 }
 
-PendingDescriptions::PendingDescriptions(Display* dpy, const std::vector<Window>& ids) : dpy_(dpy) {
-  internAtoms(dpy, descriptionAtomNames());
-  xcb_connection_t* connection = XGetXCBConnection(dpy);
-  const auto root = static_cast<xcb_window_t>(DefaultRootWindow(dpy));
+PendingDescriptions::PendingDescriptions(xcb_connection_t* connection, const std::vector<Window>& ids) : connection_(connection) {
+  internAtoms(connection, descriptionAtomNames());
+  const auto root = static_cast<xcb_window_t>(rootWindow(connection));
   for (const Window id : ids) {
     const auto window = static_cast<xcb_window_t>(id);
-    pending_.push_back({id, requestOwner(dpy, id), requestProperty(dpy, id, atom(dpy, "_NET_WM_WINDOW_TYPE")),
-                        requestProperty(dpy, id, atom(dpy, "_NET_WM_STATE")),
+    pending_.push_back({id, requestOwner(connection, id), requestProperty(connection, id, atom(connection, "_NET_WM_WINDOW_TYPE")),
+                        requestProperty(connection, id, atom(connection, "_NET_WM_STATE")),
                         xcb_get_window_attributes(connection, window), xcb_get_geometry(connection, window),
                         xcb_translate_coordinates(connection, window, root, 0, 0)});
   }
@@ -65,12 +63,11 @@ PendingDescriptions::PendingDescriptions(Display* dpy, const std::vector<Window>
 // Replies left uncollected are dropped as they come, so that they pile up nowhere.
 PendingDescriptions::~PendingDescriptions() {
   if (collected_) return;
-  xcb_connection_t* connection = XGetXCBConnection(dpy_);
   for (const auto& r : pending_) {
     for (const unsigned sequence : {r.owner.pid.sequence, r.owner.gtkApplicationId.sequence,
                                     r.owner.windowClass.sequence, r.types.sequence, r.states.sequence,
                                     r.attributes.sequence, r.geometry.sequence, r.origin.sequence}) {
-      xcb_discard_reply(connection, sequence);
+      xcb_discard_reply(connection_, sequence);
     }
   }
 }
@@ -81,7 +78,7 @@ std::vector<ManagedWindow> PendingDescriptions::collect() {
   for (const auto& requests : pending_) {
     if (auto window = describe(requests)) windows.push_back(std::move(*window));
   }
-  addClientProcesses(dpy_, withoutProcess(windows));
+  addClientProcesses(connection_, withoutProcess(windows));
   return windows;
 }
 
@@ -89,12 +86,12 @@ std::vector<ManagedWindow> PendingDescriptions::collect() {
 std::optional<ManagedWindow> PendingDescriptions::describe(const Requests& r) {
   ManagedWindow window;
   window.id = r.id;
-  window.owner = ownerFromReplies(dpy_, r.owner);
-  const auto types = namesOf(dpy_, longReply(dpy_, r.types), TYPE_NAMES);
-  const auto states = namesOf(dpy_, longReply(dpy_, r.states), STATE_NAMES);
-  const auto attributes = takeReply(dpy_, xcb_get_window_attributes_reply, r.attributes);
-  const auto geometry = takeReply(dpy_, xcb_get_geometry_reply, r.geometry);
-  const auto origin = takeReply(dpy_, xcb_translate_coordinates_reply, r.origin);
+  window.owner = ownerFromReplies(connection_, r.owner);
+  const auto types = namesOf(connection_, longReply(connection_, r.types), TYPE_NAMES);
+  const auto states = namesOf(connection_, longReply(connection_, r.states), STATE_NAMES);
+  const auto attributes = takeReply(connection_, xcb_get_window_attributes_reply, r.attributes);
+  const auto geometry = takeReply(connection_, xcb_get_geometry_reply, r.geometry);
+  const auto origin = takeReply(connection_, xcb_translate_coordinates_reply, r.origin);
   if (!attributes || !geometry || !origin) return std::nullopt;
   window.desktop = !types.empty() && types.front() == "_NET_WM_WINDOW_TYPE_DESKTOP";
   window.layer = windowLayer(types, states);

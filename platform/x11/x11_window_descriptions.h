@@ -4,7 +4,7 @@
 // costs one round trip to the server whatever the number of windows, where asking property
 // after property cost some eight per window; and one more when a window names no process
 // (x11_identity.h).
-#include <X11/Xlib.h>
+#include <X11/X.h>
 #include <xcb/xcb.h>
 
 #include <vector>
@@ -17,7 +17,7 @@ namespace qh::platform::x11 {
 class PendingDescriptions {
  public:
   // Sends the requests about `ids` (they leave with the first reply awaited).
-  PendingDescriptions(Display* dpy, const std::vector<Window>& ids);
+  PendingDescriptions(xcb_connection_t* connection, const std::vector<Window>& ids);
   ~PendingDescriptions();
   PendingDescriptions(const PendingDescriptions&) = delete;
   PendingDescriptions& operator=(const PendingDescriptions&) = delete;
@@ -37,7 +37,7 @@ class PendingDescriptions {
   };
   std::optional<ManagedWindow> describe(const Requests& requests);
 
-  Display* dpy_;
+  xcb_connection_t* connection_;
   std::vector<Requests> pending_;
   bool collected_ = false;
 };

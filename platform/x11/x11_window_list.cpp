@@ -2,6 +2,7 @@
 // front to back in the manager's stacking order, desktop windows left out. A window's
 // number is its client window id; its bounds are the client area in root coordinates.
 #include "platform/window_list.h"
+#include "platform/x11/x11_xcb_of.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_managed_windows.h"
 #include "platform/x11/x11_backend.h"
@@ -25,7 +26,7 @@ class X11WindowList final : public WindowList {
     Display* dpy = x11::display();
     if (!dpy) return std::nullopt;
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& window : x11::managedWindows(dpy)) {
+    for (const auto& window : x11::managedWindows(x11::xcbOf(dpy))) {
       if (window.onScreen() && !window.desktop) list.push_back(listEntry(window));
     }
     return list;

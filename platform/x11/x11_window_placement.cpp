@@ -1,3 +1,4 @@
+#include "platform/x11/x11_xcb_of.h"
 #include "platform/x11/x11_window_placement.h"
 
 #include <X11/Xlib-xcb.h>
@@ -41,8 +42,8 @@ struct ShapeAndArea {
 };
 
 std::optional<ShapeAndArea> shapeReply(Display* dpy, const ShapeRequests& requests) {
-  const auto attributes = takeReply(dpy, xcb_get_window_attributes_reply, requests.attributes);
-  const auto geometry = takeReply(dpy, xcb_get_geometry_reply, requests.geometry);
+  const auto attributes = takeReply(xcbOf(dpy), xcb_get_window_attributes_reply, requests.attributes);
+  const auto geometry = takeReply(xcbOf(dpy), xcb_get_geometry_reply, requests.geometry);
   if (!attributes || !geometry) return std::nullopt;
   const int border = 2 * geometry->border_width;
   return ShapeAndArea{{visualOf(dpy, attributes->visual), geometry->depth, geometry->width, geometry->height,
@@ -54,7 +55,7 @@ std::optional<ShapeAndArea> shapeReply(Display* dpy, const ShapeRequests& reques
 using TreeReply = OwnedReply<xcb_query_tree_reply_t>;
 
 TreeReply treeReply(Display* dpy, xcb_query_tree_cookie_t cookie) {
-  return takeReply(dpy, xcb_query_tree_reply, cookie);
+  return takeReply(xcbOf(dpy), xcb_query_tree_reply, cookie);
 }
 
 std::vector<Window> childrenOf(const xcb_query_tree_reply_t& tree) {
@@ -115,10 +116,10 @@ std::optional<WindowPlacement> readPlacement(Display* dpy, Window window) {
       xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(selection.size()), selection.c_str());
 
   const auto shape = shapeReply(dpy, shapeRequests);
-  const auto origin = takeReply(dpy, xcb_translate_coordinates_reply, originRequest);
+  const auto origin = takeReply(xcbOf(dpy), xcb_translate_coordinates_reply, originRequest);
   auto parentTree = treeReply(dpy, parentRequest);
   const auto stackTree = treeReply(dpy, stackRequest);
-  const auto atomAnswer = takeReply(dpy, xcb_intern_atom_reply, atomRequest);
+  const auto atomAnswer = takeReply(xcbOf(dpy), xcb_intern_atom_reply, atomRequest);
   if (!shape || !origin || !parentTree || !stackTree) return std::nullopt;
 
   const auto ownerRequest =
@@ -128,7 +129,7 @@ std::optional<WindowPlacement> readPlacement(Display* dpy, Window window) {
   for (const Window child : stack) stackRequests.push_back(requestShape(connection, child));
   const auto topLevel = topLevelOf(dpy, window, std::move(parentTree));
   const auto above = topLevel ? viewableAbove(dpy, stack, stackRequests, *topLevel) : std::nullopt;
-  const auto owner = takeReply(dpy, xcb_get_selection_owner_reply, ownerRequest);
+  const auto owner = takeReply(xcbOf(dpy), xcb_get_selection_owner_reply, ownerRequest);
   if (!topLevel) return std::nullopt;
 
   WindowPlacement placement;

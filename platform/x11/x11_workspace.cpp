@@ -1,38 +1,15 @@
-// Running applications on X11: an application is a process that owns managed windows, its
-// identifier that of its front-most window. The front app owns the active window. Hidden
-// means every window of the app is minimised.
-#include <map>
-
+// Running applications on X11 (x11_running_apps.h). The front app owns the active window.
 #include "platform/workspace.h"
+#include "platform/x11/x11_xcb_of.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_front_app.h"
-#include "platform/x11/x11_managed_windows.h"
+#include "platform/x11/x11_running_apps.h"
 #include "platform/x11/x11_remote_desktop_apps.h"
 #include "platform/x11/x11_session.h"
 #include "platform/x11/x11_backend.h"
 
 namespace qh::platform {
 namespace {
-
-// Applications in the order of their front-most window.
-std::vector<RunningApp> runningApps(Display* dpy) {
-  std::vector<RunningApp> apps;
-  std::map<std::int32_t, std::size_t> indexOfPid;
-  for (const auto& window : x11::managedWindows(dpy)) {
-    if (!window.owner.pid || window.desktop) continue;
-    const auto [it, inserted] = indexOfPid.try_emplace(*window.owner.pid, apps.size());
-    if (inserted) apps.push_back({*window.owner.pid, window.owner.applicationId, false, true});
-    if (!window.hidden) apps[it->second].hidden = false;
-  }
-  return apps;
-}
-
-std::optional<RunningApp> appWithPid(Display* dpy, std::int32_t pid) {
-  for (auto& app : runningApps(dpy)) {
-    if (app.pid == pid) return app;
-  }
-  return std::nullopt;
-}
 
 class X11Workspace final : public Workspace {
  public:
@@ -46,7 +23,7 @@ class X11Workspace final : public Workspace {
   std::optional<RunningApp> frontmostApplication() override {
     Display* dpy = x11::display();
     if (!dpy) return std::nullopt;
-    const auto front = x11::readFrontApp(dpy, [dpy](std::int32_t pid) { return appWithPid(dpy, pid); });
+    const auto front = x11::readFrontApp(dpy, [dpy](std::int32_t pid) { return x11::appWithPid(x11::xcbOf(dpy), pid); });
     if (!front) return std::nullopt;
     return front->app;
   }
@@ -54,14 +31,14 @@ class X11Workspace final : public Workspace {
   std::optional<RunningApp> runningApplication(std::int32_t pid) override {
     Display* dpy = x11::display();
     if (!dpy) return std::nullopt;
-    return appWithPid(dpy, pid);
+    return x11::appWithPid(x11::xcbOf(dpy), pid);
   }
 
   std::vector<RunningApp> runningApplications(std::string_view bundleId) override {
     std::vector<RunningApp> matching;
     Display* dpy = x11::display();
     if (!dpy) return matching;
-    for (auto& app : runningApps(dpy)) {
+    for (auto& app : x11::runningApps(x11::xcbOf(dpy))) {
       if (app.bundleId == bundleId) matching.push_back(std::move(app));
     }
     return matching;

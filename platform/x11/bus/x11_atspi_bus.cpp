@@ -1,3 +1,4 @@
+#include "platform/x11/x11_xcb_of.h"
 #include "platform/x11/bus/x11_atspi_bus.h"
 
 #include <X11/Xlib.h>
@@ -25,7 +26,7 @@ bool busAnnounced() {
   int format = 0;
   unsigned long items = 0, remaining = 0;
   unsigned char* data = nullptr;
-  const bool found = XGetWindowProperty(dpy, DefaultRootWindow(dpy), atom(dpy, "AT_SPI_BUS"), 0, 0, False,
+  const bool found = XGetWindowProperty(dpy, DefaultRootWindow(dpy), atom(xcbOf(dpy), "AT_SPI_BUS"), 0, 0, False,
                                         AnyPropertyType, &type, &format, &items, &remaining, &data) == Success &&
                      type != None;
   if (data) XFree(data);

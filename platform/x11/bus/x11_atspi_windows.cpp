@@ -1,3 +1,4 @@
+#include "platform/x11/x11_xcb_of.h"
 #include "platform/x11/bus/x11_atspi_windows.h"
 
 #include "platform/x11/bus/x11_atspi_roles.h"
@@ -9,7 +10,7 @@ namespace {
 bool listable(const ManagedWindow& window) { return window.onScreen() && !window.desktop; }
 
 std::optional<ManagedWindow> frontWindowOf(Display* dpy, std::int32_t pid) {
-  for (auto& window : managedWindows(dpy)) {
+  for (auto& window : managedWindows(xcbOf(dpy))) {
     if (window.owner.pid == pid && listable(window) && window.layer == LAYER_NORMAL) return window;
   }
   return std::nullopt;
@@ -72,7 +73,7 @@ std::optional<ManagedWindow> xWindowOf(Display* dpy, AtspiAccessible* topLevel, 
   const auto placement = atspiPlacementOf(topLevel);
   std::optional<ManagedWindow> best;
   double bestOverlap = 0;
-  for (auto& window : managedWindows(dpy)) {
+  for (auto& window : managedWindows(xcbOf(dpy))) {
     if (window.owner.pid != pid || !listable(window)) continue;
     const double overlap = overlapArea(window.frame, placedIn(*extents, window.frame, placement));
     if (overlap > bestOverlap) {

@@ -14,8 +14,8 @@ const BusHost* host = nullptr;
 }  // namespace
 
 Display* display() { return host->display(); }
-Atom atom(Display* dpy, const char* name) { return host->atom(dpy, name); }
-std::vector<ManagedWindow> managedWindows(Display* dpy) { return host->managedWindows(dpy); }
+Atom atom(xcb_connection_t* connection, const char* name) { return host->atom(connection, name); }
+std::vector<ManagedWindow> managedWindows(xcb_connection_t* connection) { return host->managedWindows(connection); }
 
 }  // namespace qh::platform::x11
 

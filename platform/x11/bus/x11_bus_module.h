@@ -14,8 +14,8 @@ namespace qh::platform::x11 {
 
 struct BusHost {
   Display* (*display)();
-  Atom (*atom)(Display* dpy, const char* name);
-  std::vector<ManagedWindow> (*managedWindows)(Display* dpy);
+  Atom (*atom)(xcb_connection_t* connection, const char* name);
+  std::vector<ManagedWindow> (*managedWindows)(xcb_connection_t* connection);
 };
 
 }  // namespace qh::platform::x11

@@ -6,6 +6,8 @@
 // own on the first call that needs it (platform/x11/bus/), so that a window capture never
 // pays for them. The interface names no type of those libraries. Elements are the tool's
 // own: an element of the bus is named "atspi:<n>" and exists only once the bus code ran.
+#include <X11/Xlib.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>

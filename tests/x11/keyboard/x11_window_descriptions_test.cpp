@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/x11/x11_xcb_of.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_managed_windows.h"
 #include "platform/x11/x11_window_descriptions.h"
@@ -113,7 +114,7 @@ TEST_F(X11WindowDescriptions, EqualWhatEachPropertyAskedAloneSays) {
   for (const auto& sample : SAMPLES) ids.push_back(sampleWindow(test, sample, static_cast<int>(ids.size())));
   XSync(test, False);
 
-  const auto windows = PendingDescriptions(dpy_, ids).collect();
+  const auto windows = PendingDescriptions(platform::x11::xcbOf(dpy_), ids).collect();
   ASSERT_EQ(windows.size(), std::size(SAMPLES));
   for (std::size_t i = 0; i < windows.size(); ++i) {
     const Sample& sample = SAMPLES[i];
@@ -164,13 +165,13 @@ TEST_F(X11WindowDescriptions, AWindowThatNamesNoProcessTakesItsLocalClients) {
     XSync(c.client, False);
   }
 
-  const auto windows = PendingDescriptions(dpy_, ids).collect();
+  const auto windows = PendingDescriptions(platform::x11::xcbOf(dpy_), ids).collect();
   ASSERT_EQ(windows.size(), std::size(cases));
   for (std::size_t i = 0; i < windows.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(windows[i].owner.pid, cases[i].pid);
     EXPECT_EQ(windows[i].owner.applicationId, cases[i].applicationId);
-    const auto alone = platform::x11::windowOwner(dpy_, ids[i]);  // the front app's way
+    const auto alone = platform::x11::windowOwner(platform::x11::xcbOf(dpy_), ids[i]);  // the front app's way
     EXPECT_EQ(alone.pid, cases[i].pid);
     EXPECT_EQ(alone.applicationId, cases[i].applicationId);
   }
@@ -191,14 +192,14 @@ TEST(X11WindowDescriptionsWithoutXResource, AWindowThatNamesNoProcessHasNone) {
   XSync(session.dpy(), False);
 
   for (int reading = 0; reading < 2; ++reading) {
-    const auto windows = PendingDescriptions(dpy, ids).collect();
+    const auto windows = PendingDescriptions(platform::x11::xcbOf(dpy), ids).collect();
     ASSERT_EQ(windows.size(), 3u) << reading;
     EXPECT_EQ(windows[0].owner.pid, std::nullopt);
     EXPECT_EQ(windows[0].owner.applicationId, "Pinned");
     EXPECT_EQ(windows[1].owner.pid, std::nullopt);
     EXPECT_EQ(windows[1].owner.applicationId, std::nullopt);
     EXPECT_EQ(windows[2].owner.pid, 4242);
-    EXPECT_EQ(platform::x11::windowOwner(dpy, ids[0]).pid, std::nullopt);
+    EXPECT_EQ(platform::x11::windowOwner(platform::x11::xcbOf(dpy), ids[0]).pid, std::nullopt);
   }
   EXPECT_EQ(xcb_connection_has_error(XGetXCBConnection(dpy)), 0);
   XCloseDisplay(dpy);
@@ -212,7 +213,7 @@ TEST_F(X11WindowDescriptions, AWindowGoneBeforeTheRepliesIsLeftOut) {
   for (int i = 0; i < 3; ++i) ids.push_back(sampleWindow(test, SAMPLES[0], i));
   XSync(test, False);
 
-  PendingDescriptions pending(dpy_, ids);
+  PendingDescriptions pending(platform::x11::xcbOf(dpy_), ids);
   XDestroyWindow(test, ids[1]);
   XSync(test, False);
   const auto windows = pending.collect();
@@ -240,21 +241,21 @@ TEST_F(X11WindowDescriptions, AScopeAnswersFromOneReadingAndTheNextReadsAfresh) 
   Display* test = session_.dpy();
   const Window first = managedWindow(test, "First", 10);
   ASSERT_TRUE(session_.waitUntilActive(first));
-  ASSERT_TRUE(eventually([&] { return listed(platform::x11::managedWindows(dpy_), first); }));
+  ASSERT_TRUE(eventually([&] { return listed(platform::x11::managedWindows(platform::x11::xcbOf(dpy_)), first); }));
 
   std::optional<platform::x11::ListingScope> scope(std::in_place);
-  const auto before = platform::x11::managedWindows(dpy_);
-  EXPECT_EQ(platform::x11::activeWindow(dpy_), first);
+  const auto before = platform::x11::managedWindows(platform::x11::xcbOf(dpy_));
+  EXPECT_EQ(platform::x11::activeWindow(platform::x11::xcbOf(dpy_)), first);
   const Window second = managedWindow(test, "Second", 300);
   ASSERT_TRUE(session_.waitUntilActive(second));
-  const auto during = platform::x11::managedWindows(dpy_);
+  const auto during = platform::x11::managedWindows(platform::x11::xcbOf(dpy_));
   EXPECT_FALSE(listed(during, second));
   EXPECT_EQ(during.size(), before.size());
-  EXPECT_EQ(platform::x11::activeWindow(dpy_), first);
+  EXPECT_EQ(platform::x11::activeWindow(platform::x11::xcbOf(dpy_)), first);
 
   scope.reset();
-  EXPECT_TRUE(eventually([&] { return listed(platform::x11::managedWindows(dpy_), second); }));
-  EXPECT_EQ(platform::x11::activeWindow(dpy_), second);
+  EXPECT_TRUE(eventually([&] { return listed(platform::x11::managedWindows(platform::x11::xcbOf(dpy_)), second); }));
+  EXPECT_EQ(platform::x11::activeWindow(platform::x11::xcbOf(dpy_)), second);
 }
 
 }  // namespace
