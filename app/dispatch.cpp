@@ -30,7 +30,7 @@ void dispatch() {
       }
     }
   }
-  runDefaultWatcher();
+  runDefaultMode();
 }
 
 }  // namespace qh

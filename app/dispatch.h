@@ -20,4 +20,8 @@ std::span<const Mode> modeTable();
 // The watcher's default branch: the usage error without "--lock <path>", else the watcher.
 [[noreturn]] void runDefaultWatcher();
 
+// What the image runs when the first argument names no mode: the watcher's default branch,
+// here or in the full image (app/images/).
+[[noreturn]] void runDefaultMode();
+
 }  // namespace qh

@@ -25,24 +25,34 @@ function(qh_backend_module target)
   install(TARGETS ${target} LIBRARY DESTINATION ${QUILLAVEN_MODULE_DIR})
 endfunction()
 
-# qh_executable_loads_backend(<name> <first module> [<module>…]): the executable loads the
-# first module and names the backend <name> when it does not load; the first loads the
-# others itself, when it needs them.
+# qh_executable_loads_backend(<name> <first module> [<module>…]): the full image and
+# the light one load the first module and name the backend <name> when it does not load;
+# the first loads the others itself, when it needs them. A flavour whose light image has a
+# backend of its own (X11) sets QH_BACKEND_IMAGE: that image, the light one of the other
+# flavours, loads the module instead (app/full_image.h).
 function(qh_executable_loads_backend name first)
   # All of the tool's own code goes into each executable, as objects rather than from an
   # archive (a module may call functions that no mode of the executable calls itself):
   # every layer but the backend, each linked directly, which puts all of an object
-  # library's objects into the program; the light image leaves out the overlay and the
+  # library's objects into the program; the light images leave out the overlay and the
   # keyboard (app/full_image.h), which no module calls. The quillaven library, with the
   # backend inside, is for the test programs only.
+  set(loading_image quillaven-helper)
+  if(QH_BACKEND_IMAGE)
+    set(loading_image ${QH_BACKEND_IMAGE})
+  endif()
+  set(images quillaven-helper-full ${loading_image})
   set(layers_above_the_backend ${qh_layers})
   list(REMOVE_ITEM layers_above_the_backend qh_backend)
   set_property(TARGET quillaven-helper-full PROPERTY LINK_LIBRARIES ${layers_above_the_backend})
   list(REMOVE_ITEM layers_above_the_backend qh_mode_overlay qh_mode_keyboard)
-  set_property(TARGET quillaven-helper PROPERTY LINK_LIBRARIES ${layers_above_the_backend})
+  foreach(image IN ITEMS quillaven-helper ${QH_BACKEND_IMAGE})
+    set_property(TARGET ${image} PROPERTY LINK_LIBRARIES ${layers_above_the_backend})
+  endforeach()
   set(loader ${PROJECT_SOURCE_DIR}/platform/module/backend_module_loader.cpp)
-  target_sources(quillaven-helper PRIVATE ${loader})
-  target_sources(quillaven-helper-full PRIVATE ${loader})
+  foreach(image IN LISTS images)
+    target_sources(${image} PRIVATE ${loader})
+  endforeach()
   set_property(SOURCE ${loader} APPEND PROPERTY COMPILE_DEFINITIONS
                QH_BACKEND_NAME="${name}" QH_BACKEND_MODULE="${first}.so")
 
@@ -61,8 +71,8 @@ function(qh_executable_loads_backend name first)
     DEPENDS ${first} ${ARGN} ${PROJECT_SOURCE_DIR}/platform/module/module_imports.cmake
     VERBATIM)
   add_custom_target(backend_module_imports DEPENDS ${imports})
-  foreach(image IN ITEMS quillaven-helper quillaven-helper-full)
-    add_dependencies(${image} backend_module_imports)
+  foreach(image IN LISTS images)
+    add_dependencies(${image} backend_module_imports ${first} ${ARGN})
     set_property(TARGET ${image} APPEND PROPERTY LINK_DEPENDS ${imports})
     target_link_options(${image} PRIVATE -Wl,--as-needed "LINKER:--dynamic-list=${imports}")
   endforeach()

@@ -13,21 +13,27 @@ pkg_check_modules(GLYPH_CAIRO REQUIRED IMPORTED_TARGET cairo cairo-ft fontconfig
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 add_library(qh_third_party INTERFACE)
 
-# The tool's own executable carries its runtime. With no backend module to load (the simulated
-# desktop), it is a static position-independent executable: no dynamic loader, no libc.so and
-# libm.so to map, relocate and bind, which halves the page faults of a light mode's start while
-# keeping address randomisation. A build that loads a module (X11) must load libc dynamically, so
-# it takes only libstdc++ and libgcc statically: two fewer objects to load and bind at start.
-# Only the executable: the test programs link GoogleTest's shared libraries, which bring the
+# The tool's own executables carry their runtime. An image that loads no backend module (both
+# images on the simulated desktop, the X11 flavour's light image) is a static
+# position-independent executable: no dynamic loader, no libc.so and libm.so to map, relocate
+# and bind, which halves the page faults of a light mode's start while keeping address
+# randomisation. An image that loads a module must load libc dynamically, so it takes only
+# libstdc++ and libgcc statically: two fewer objects to load and bind at start.
+# Only the executables: the test programs link GoogleTest's shared libraries, which bring the
 # shared C++ runtime, and two runtimes in one process do not mix. Left shared under the
 # sanitizers, whose runtimes expect to intercept the shared C++ runtime.
-if(QUILLAVEN_STATIC_LIBS AND NOT QUILLAVEN_SANITIZE AND QUILLAVEN_PLATFORM STREQUAL "sim")
-  set(QH_STATIC_PIE ON)
-else()
-  set(QH_STATIC_PIE OFF)
+set(QH_STATIC_PIE OFF)  # every image static: the simulated desktop's
+set(qh_static_pie_images)
+if(QUILLAVEN_STATIC_LIBS AND NOT QUILLAVEN_SANITIZE)
+  if(QUILLAVEN_PLATFORM STREQUAL "sim")
+    set(QH_STATIC_PIE ON)
+    set(qh_static_pie_images quillaven-helper quillaven-helper-full)
+  elseif(QUILLAVEN_PLATFORM STREQUAL "x11")
+    set(qh_static_pie_images quillaven-helper)
+  endif()
 endif()
 function(qh_link_runtime_statically target)
-  if(QH_STATIC_PIE)
+  if(target IN_LIST qh_static_pie_images)
     target_link_options(${target} PRIVATE -static-pie)
   elseif(QUILLAVEN_STATIC_LIBS AND NOT QUILLAVEN_SANITIZE)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)

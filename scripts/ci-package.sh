@@ -19,6 +19,8 @@ check_tool() {
   [ "$status" -eq 0 ] || fail "$helper --selftest exited with $status"
   if [ "$flavour" = x11 ]; then
     "$helper" --computer-status < /dev/null > "$work/answer.json"
+    # The screen request runs in the backend image, which loads the X11 module.
+    "$helper" --computer-request-screen < /dev/null >> "$work/answer.json"
   else
     echo '{"display":{"x":0,"y":0,"width":1512,"height":982},"bundleId":"com.example.notes","maxEdge":400}' |
       env -u QUILLAVEN_SIM_DESKTOP "$helper" --computer-capture > "$work/answer.json"

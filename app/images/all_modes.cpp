@@ -11,4 +11,6 @@ std::span<const Mode> modeTable() {
   return MODES;
 }
 
+void runDefaultMode() { runDefaultWatcher(); }
+
 }  // namespace qh

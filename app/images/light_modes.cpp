@@ -10,4 +10,6 @@ std::span<const Mode> modeTable() {
   return MODES;
 }
 
+void runDefaultMode() { runDefaultWatcher(); }
+
 }  // namespace qh

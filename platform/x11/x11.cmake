@@ -7,6 +7,12 @@ qh_layer(qh_backend FOLDERS platform/x11 platform/x11/bus platform/x11/linked US
 get_target_property(x11_linked_sources qh_backend SOURCES)
 list(FILTER x11_linked_sources EXCLUDE REGEX "/(x11_bus_loader|x11_bus_module)\\.cpp$")
 set_property(TARGET qh_backend PROPERTY SOURCES ${x11_linked_sources})
+# The light image's judge of installed libraries (platform/x11/light/), here for its unit test.
+set(x11_installed_libraries ${PROJECT_SOURCE_DIR}/platform/x11/light/x11_installed_libraries.cpp)
+target_sources(qh_backend PRIVATE ${x11_installed_libraries})
+set_property(SOURCE ${x11_installed_libraries} APPEND PROPERTY
+             COMPILE_DEFINITIONS QH_LIBRARY_ARCHITECTURE="${CMAKE_LIBRARY_ARCHITECTURE}")
+list(APPEND unit_test_sources ${PROJECT_SOURCE_DIR}/platform/x11/light/x11_installed_libraries_test.cpp)
 
 # The X11 backend's libraries, from Debian's development packages: Xlib, XInput2, the
 # Composite, Damage, XFixes, shared-memory, XTest and screen-saver extensions.

@@ -34,4 +34,12 @@ qh_backend_module(quillaven-helper-x11-bus ${x11_bus_sources})
 target_link_libraries(quillaven-helper-x11-bus PRIVATE nlohmann_json::nlohmann_json PkgConfig::X11_BACKEND
                       PkgConfig::X11_MODULE_LINKED PkgConfig::X11_ATSPI PkgConfig::X11_SYSTEM_BUS)
 
+# The light image has a backend of its own (platform/x11/light/); the modes that need the
+# module run in the backend image.
+add_executable(quillaven-helper-backend app/main.cpp app/images/light_modes.cpp)
+add_dependencies(quillaven-helper quillaven-helper-backend)
+install(TARGETS quillaven-helper-backend RUNTIME DESTINATION ${QUILLAVEN_MODULE_DIR})
+qh_link_runtime_statically(quillaven-helper-backend)
+set(QH_BACKEND_IMAGE quillaven-helper-backend)
 qh_executable_loads_backend(X11 quillaven-helper-x11 quillaven-helper-x11-bus)
+include(platform/x11/light/x11_light.cmake)

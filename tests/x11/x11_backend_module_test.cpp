@@ -1,6 +1,7 @@
-// The X11 executable keeps its backend in a module of its own, loaded when a mode first asks
-// the platform something: modes that never do start without any X library, and a missing
-// module ends a mode that needs it with a plain message.
+// The X11 backend lives in a module of its own, which the backend and full images load when
+// a mode first asks the platform something; the light executable answers status and point
+// on xcb alone and starts without any X library loaded. A missing module ends a mode that
+// needs it with a plain message.
 #include <gtest/gtest.h>
 
 #include "tests/x11/x_command_output.h"
@@ -14,19 +15,28 @@
 namespace qh::test {
 namespace {
 
-// The executable alone, copied into a sandbox without its module.
+// The executable alone, copied into a sandbox without its module; with the backend image
+// beside it when asked.
 struct LoneExecutable {
   Sandbox sandbox;
   std::string path = sandbox.path("quillaven-helper");
-  LoneExecutable() { std::filesystem::copy_file(QH_BINARY, path); }
+  explicit LoneExecutable(bool withBackendImage = false) {
+    std::filesystem::copy_file(QH_BINARY, path);
+    if (withBackendImage) std::filesystem::copy_file(QH_BACKEND_IMAGE, sandbox.path("quillaven-helper-backend"));
+  }
 };
 
-TEST(X11BackendModule, TheExecutableNeedsNoDesktopLibrary) {
-  const auto needed = outputOf(std::string("readelf -d '") + QH_BINARY + "'");
-  ASSERT_NE(needed.find("(NEEDED)"), std::string::npos) << needed;
-  for (const char* library : {"libX11", "libXi", "libxkbcommon", "libxcb", "libatspi", "libglib", "libdbus"}) {
-    EXPECT_EQ(needed.find(library), std::string::npos) << library;
+// The light image links xcb (statically, where the build links its libraries so) and
+// nothing else of the desktop's; the backend image, which loads the module, not even xcb.
+TEST(X11BackendModule, TheExecutablesNeedNoDesktopLibrary) {
+  const auto light = outputOf(std::string("readelf -d '") + QH_BINARY + "'");
+  const auto backend = outputOf(std::string("readelf -d '") + QH_BACKEND_IMAGE + "'");
+  ASSERT_NE(backend.find("(NEEDED)"), std::string::npos) << backend;
+  for (const char* library : {"libX11", "libXi", "libxkbcommon", "libatspi", "libglib", "libdbus"}) {
+    EXPECT_EQ(light.find(library), std::string::npos) << library;
+    EXPECT_EQ(backend.find(library), std::string::npos) << library;
   }
+  EXPECT_EQ(backend.find("libxcb"), std::string::npos);
 }
 
 TEST(X11BackendModule, TheLauncherRunsWithoutTheModule) {
@@ -40,10 +50,12 @@ TEST(X11BackendModule, TheLauncherRunsWithoutTheModule) {
 // light executable alone has neither, and ends those two modes with a plain message.
 TEST(X11BackendModule, TheLightImageHasNeitherIcuNorCairo) {
   const auto light = outputOf(std::string("nm -C '") + QH_BINARY + "'");
+  const auto backend = outputOf(std::string("nm -C '") + QH_BACKEND_IMAGE + "'");
   const auto full = outputOf(std::string("nm -C '") + QH_FULL_IMAGE + "'");
   for (const char* library : {"icu_", " cairo_create", " pixman_"}) {
     EXPECT_NE(full.find(library), std::string::npos) << library << " (the check would find nothing)";
     EXPECT_EQ(light.find(library), std::string::npos) << library;
+    EXPECT_EQ(backend.find(library), std::string::npos) << library;
   }
   LoneExecutable lone;
   const auto overlay = run(Options{.args = {"--computer-pointer-overlay"}, .program = lone.path});
@@ -76,18 +88,31 @@ TEST(X11BackendModule, TheSelfTestNeedsNoModuleAndNoDisplay) {
   EXPECT_EQ(toolDeviceCount(session.dpy()), 0);
 }
 
+// Status and point need no module; a mode that needs it ends with a plain message when
+// the module, or the backend image that loads it, is missing.
 TEST(X11BackendModule, AModeThatNeedsTheMissingModuleSaysSo) {
   XSession session;
   LoneExecutable lone;
   for (const char* mode : {"--computer-status", "--computer-point"}) {
     const auto result = run(Options{
         .args = {mode}, .input = R"({"x":10,"y":10})", .env = {session.displayEnv()}, .program = lone.path});
-    EXPECT_FALSE(result.killedBySignal) << mode;
-    EXPECT_EQ(result.status, 70) << mode;
-    EXPECT_NE(result.err.find("the X11 backend " + lone.sandbox.path("quillaven-helper-x11.so") + " did not load"),
-              std::string::npos)
-        << mode << ": " << result.err;
+    EXPECT_EQ(result.status, 0) << mode << ": " << result.err;
+    EXPECT_EQ(result.lines.size(), 1u) << mode << ": " << result.out;
   }
+  const auto noImage = run(Options{.args = {"--computer-request-screen"}, .env = {session.displayEnv()},
+                                   .program = lone.path});
+  EXPECT_EQ(noImage.status, 70);
+  EXPECT_NE(noImage.err.find("the backend image " + lone.sandbox.path("quillaven-helper-backend") + " did not start"),
+            std::string::npos)
+      << noImage.err;
+  LoneExecutable withImage(true);
+  const auto noModule = run(Options{.args = {"--computer-request-screen"}, .env = {session.displayEnv()},
+                                    .program = withImage.path});
+  EXPECT_FALSE(noModule.killedBySignal);
+  EXPECT_EQ(noModule.status, 70);
+  EXPECT_NE(noModule.err.find("the X11 backend " + withImage.sandbox.path("quillaven-helper-x11.so") + " did not load"),
+            std::string::npos)
+      << noModule.err;
 }
 
 // Installed, the modules sit in <prefix>/lib/quillaven-helper/; they are found from the
@@ -104,31 +129,33 @@ TEST(X11BackendModule, ModulesAreFoundFromTheExecutablesPrefixOnly) {
     std::filesystem::copy_file(built / module, prefix.path("lib/quillaven-helper/") + module);
   }
   std::filesystem::copy_file(QH_FULL_IMAGE, prefix.path("lib/quillaven-helper/quillaven-helper-full"));
-  const auto installed = run(Options{.args = {"--computer-status"}, .env = {session.displayEnv()},
+  std::filesystem::copy_file(QH_BACKEND_IMAGE, prefix.path("lib/quillaven-helper/quillaven-helper-backend"));
+  const auto installed = run(Options{.args = {"--computer-request-screen"}, .env = {session.displayEnv()},
                                      .program = prefix.path("bin/quillaven-helper")});
   EXPECT_EQ(installed.status, 0) << installed.err;
-  EXPECT_EQ(lastLine(installed)["ok"], true) << installed.err;
+  EXPECT_EQ(lastLine(installed)["granted"], true) << installed.err;
   // The full image, in the library directory, finds the modules beside it.
   const auto overlay = run(Options{.args = {"--computer-pointer-overlay"}, .env = {session.displayEnv()},
                                    .program = prefix.path("bin/quillaven-helper")});
   EXPECT_EQ(overlay.status, 0) << overlay.err;
   EXPECT_EQ(overlay.err, "");
 
-  LoneExecutable lone;
+  LoneExecutable lone(true);
   Sandbox elsewhere;
   for (const char* module : modules) std::filesystem::copy_file(built / module, elsewhere.path(module));
   const auto astray = run(Options{
-      .args = {"-c", "cd '" + elsewhere.path(".") + "' && exec '" + lone.path + "' --computer-status"},
+      .args = {"-c", "cd '" + elsewhere.path(".") + "' && exec '" + lone.path + "' --computer-request-screen"},
       .env = {session.displayEnv(), "LD_LIBRARY_PATH=" + elsewhere.path(".")},
       .program = "/bin/sh"});
   EXPECT_EQ(astray.status, 70) << astray.err;
 }
 
 // LD_BIND_NOW binds every name the module uses as it loads (the tool binds them on first
-// call), so a name the executable does not export fails here rather than in some later call.
+// call), so a name an image does not export fails here rather than in some later call.
+// Each image that loads the module, run directly.
 TEST(X11BackendModule, TheModuleBesideTheExecutableLoadsWithEveryNameBound) {
   XSession session;
-  for (const char* image : {QH_BINARY, QH_FULL_IMAGE}) {
+  for (const char* image : {QH_BACKEND_IMAGE, QH_FULL_IMAGE}) {
     for (const bool bindNow : {false, true}) {
       Options options{.args = {"--computer-status"}, .env = {session.displayEnv()}, .program = image};
       if (bindNow) options.env.push_back("LD_BIND_NOW=1");

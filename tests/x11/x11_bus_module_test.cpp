@@ -38,7 +38,9 @@ TEST_P(X11BusModuleLoad, AnElementInsideAWindowLoadsIt) {
   ASSERT_NE(window, 0u);
   std::vector<std::string> env;
   if (GetParam()) env.push_back("LD_BIND_NOW=1");
-  const TracedRun point(session, "--computer-point", R"({"x": 100, "y": 100})", env);
+  // Point in the backend image: the module's accessibility, which asks the app's bus for the
+  // element at the point, as the pointer tool does (the light image answers from the window).
+  const TracedRun point(session, "--computer-point", R"({"x": 100, "y": 100})", env, QH_BACKEND_IMAGE);
   EXPECT_EQ(point.result.status, 0) << point.result.err;
   EXPECT_EQ(point.result.err, "");
   EXPECT_EQ(lastLine(point.result), json({{"ok", true}, {"bundleId", "Plain"}}));
@@ -48,8 +50,8 @@ TEST_P(X11BusModuleLoad, AnElementInsideAWindowLoadsIt) {
 INSTANTIATE_TEST_SUITE_P(Binding, X11BusModuleLoad, testing::Values(false, true),
                          [](const auto& named) { return std::string(named.param ? "Now" : "Lazy"); });
 
-// The executable, its full image and its X11 module, copied into a sandbox without the bus
-// module.
+// The executable, its other images and its X11 module, copied into a sandbox without the
+// bus module.
 struct WithoutBusModule {
   Sandbox sandbox;
   std::string path = sandbox.path("quillaven-helper");
@@ -57,6 +59,7 @@ struct WithoutBusModule {
     const std::filesystem::path binary = QH_BINARY;
     std::filesystem::copy_file(binary, path);
     std::filesystem::copy_file(QH_FULL_IMAGE, sandbox.path("quillaven-helper-full"));
+    std::filesystem::copy_file(QH_BACKEND_IMAGE, sandbox.path("quillaven-helper-backend"));
     std::filesystem::copy_file(binary.parent_path() / "quillaven-helper-x11.so",
                                sandbox.path("quillaven-helper-x11.so"));
   }

@@ -37,11 +37,13 @@ TEST(X11ExtensionLibraries, TheModuleNeedsXlibAndXcbOnly) {
   EXPECT_EQ(needed, expected);
 }
 
+// Status and point as the module answers them, in the backend image (the light image links
+// no library it could open).
 TEST(X11ExtensionLibraries, StatusAPointOverTheRootAndACaptureOfAnUncoveredWindowOpenNoneTheyDoNotCall) {
   XSession session;
-  const TracedRun status(session, "--computer-status", "");
+  const TracedRun status(session, "--computer-status", "", {}, QH_BACKEND_IMAGE);
   EXPECT_EQ(lastLine(status.result), json({{"ok", true}, {"input", true}, {"screen", true}})) << status.result.err;
-  const TracedRun point(session, "--computer-point", R"({"x": 100, "y": 100})");
+  const TracedRun point(session, "--computer-point", R"({"x": 100, "y": 100})", {}, QH_BACKEND_IMAGE);
   EXPECT_EQ(lastLine(point.result).value("ok", true), false) << point.result.out;
   const TracedRun capture = tracedCaptureOfAnXterm(session);
   EXPECT_EQ(lastLine(capture.result).value("ok", false), true) << capture.result.out;
@@ -75,7 +77,7 @@ TEST(X11ExtensionLibraries, WithoutThemTheModesStillAnswer) {
   const auto status = run(Options{.args = {"--computer-status"}, .env = {session.displayEnv(), without.env()}});
   EXPECT_EQ(status.err, "");
   EXPECT_EQ(lastLine(status), json({{"ok", true}, {"input", true}, {"screen", true}}));
-  const TracedRun point(session, "--computer-point", R"({"x": 100, "y": 100})", {without.env()});
+  const TracedRun point(session, "--computer-point", R"({"x": 100, "y": 100})", {without.env()}, QH_BACKEND_IMAGE);
   EXPECT_EQ(point.result.status, 0) << point.result.err;
   EXPECT_EQ(lastLine(point.result), json({{"ok", true}, {"bundleId", "Plain"}}));
   const auto capture = run(Options{.args = {"--computer-capture"}, .input = captureRequest("Plain"),

@@ -34,7 +34,8 @@ TEST(X11InputLibraries, ACaptureAndAPointLoadNone) {
   const TracedRun capture = tracedCaptureOfAnXterm(session);
   EXPECT_EQ(capture.result.status, 0) << capture.result.err;
   EXPECT_EQ(lastLine(capture.result).value("ok", false), true) << capture.result.out;
-  const TracedRun point(session, "--computer-point", R"({"x": 100, "y": 100})");
+  // The module's point, in the backend image (the light image's opens nothing: it links xcb).
+  const TracedRun point(session, "--computer-point", R"({"x": 100, "y": 100})", {}, QH_BACKEND_IMAGE);
   EXPECT_EQ(point.result.status, 0) << point.result.err;
   EXPECT_EQ(lastLine(point.result), json({{"ok", true}, {"bundleId", "Plain"}}));
   // The trace is there: the module and Xlib were initialised.
@@ -125,9 +126,11 @@ class X11InputLibrariesLoad : public testing::TestWithParam<bool> {
   }
 };
 
+// In an image that loads the module; the light image judges the libraries by where they are
+// installed (x11_installed_libraries.h).
 TEST_P(X11InputLibrariesLoad, StatusLoadsXInputAndXTestAndOffersInput) {
   XSession session;
-  const TracedRun status(session, "--computer-status", "", env());
+  const TracedRun status(session, "--computer-status", "", env(), QH_BACKEND_IMAGE);
   EXPECT_EQ(status.result.status, 0) << status.result.err;
   EXPECT_EQ(status.result.err, "");
   EXPECT_EQ(lastLine(status.result), json({{"ok", true}, {"input", true}, {"screen", true}}));

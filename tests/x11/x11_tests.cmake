@@ -16,8 +16,12 @@ target_link_libraries(x11_e2e_tests PRIVATE GTest::gtest GTest::gtest_main nlohm
 target_include_directories(x11_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR})
 add_dependencies(x11_e2e_tests quillaven-helper ${launcher_fixture_targets})
 qh_test_program(x11_e2e_tests)
+# The light image is static where the build is: the tests that preload a library run the
+# launcher in the full image.
 target_compile_definitions(x11_e2e_tests PRIVATE QH_BINARY="$<TARGET_FILE:quillaven-helper>"
+                           QH_INTERPOSABLE_BINARY="$<TARGET_FILE:${QH_INTERPOSABLE_TOOL}>"
                            QH_FULL_IMAGE="$<TARGET_FILE:quillaven-helper-full>"
+                           QH_BACKEND_IMAGE="$<TARGET_FILE:quillaven-helper-backend>"
                            QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ${launcher_fixture_definitions})
 # Each test starts its own X server: they may run side by side, but take a few seconds.
 gtest_discover_tests(x11_e2e_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
