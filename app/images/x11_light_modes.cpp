@@ -16,7 +16,7 @@ constexpr bool runsHere(std::string_view option) {
          option == "--selftest";
 }
 
-bool set(const char* name) {
+bool isSet(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
 }
@@ -26,7 +26,7 @@ bool set(const char* name) {
 // environment changes where it looks, or what it loads first, an image that loads them
 // answers instead.
 void runStatusHereOrInBackendImage() {
-  if (set("LD_LIBRARY_PATH") || set("LD_PRELOAD") || set("LD_AUDIT")) runInBackendImage();
+  if (isSet("LD_LIBRARY_PATH") || isSet("LD_PRELOAD") || isSet("LD_AUDIT")) runInBackendImage();
   runStatusMode();
 }
 
