@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/epoll.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace qh::platform::wayland {
@@ -24,37 +26,77 @@ HeldKeys heldKeysOf(int fd) {
   return held;
 }
 
+bool isEventDevice(std::string_view name) { return name.starts_with("event"); }
+
+bool follow(int epoll, int fd) {
+  epoll_event interest{};
+  interest.events = EPOLLIN;
+  interest.data.fd = fd;
+  return epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &interest) == 0;
+}
+
 }  // namespace
 
-EvdevDevices::EvdevDevices(const std::string& directory) {
+EvdevDevices::EvdevDevices(const std::string& directory) : directory_(directory) {
   epoll_ = epoll_create1(EPOLL_CLOEXEC);
   if (epoll_ < 0) return;
+  // Watched before the listing, so that a device coming meanwhile is not missed.
+  watchForNewDevices();
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-    if (entry.path().filename().string().rfind("event", 0) == 0) open(entry.path().string());
+    if (isEventDevice(entry.path().filename().string())) open(entry.path().string());
   }
 }
 
 EvdevDevices::~EvdevDevices() {
   while (!devices_.empty()) close(devices_.begin()->first);
+  if (newDevices_ >= 0) ::close(newDevices_);
   if (epoll_ >= 0) ::close(epoll_);
 }
 
+void EvdevDevices::watchForNewDevices() {
+  newDevices_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (newDevices_ < 0) return;
+  if (inotify_add_watch(newDevices_, directory_.c_str(), IN_CREATE | IN_ATTRIB | IN_MOVED_TO) < 0 ||
+      !follow(epoll_, newDevices_)) {
+    ::close(newDevices_);
+    newDevices_ = -1;
+  }
+}
+
+// A name that appeared, or whose owner or mode changed: opened when it now opens.
+void EvdevDevices::openNewDevices() {
+  if (newDevices_ < 0) return;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(newDevices_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+      const auto* change = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (change->len > 0 && isEventDevice(change->name)) open(directory_ + "/" + change->name);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + change->len);
+    }
+  }
+}
+
 void EvdevDevices::open(const std::string& path) {
+  for (const auto& open : paths_) {
+    if (open.second == path) return;
+  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
-  epoll_event interest{};
-  interest.events = EPOLLIN;
-  interest.data.fd = fd;
-  if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &interest) != 0) {
+  if (!follow(epoll_, fd)) {
     ::close(fd);
     return;
   }
   devices_[fd];
+  paths_[fd] = path;
   input_.setHeldKeys(fd, heldKeysOf(fd));
 }
 
 void EvdevDevices::takeIn() {
+  openNewDevices();
   std::vector<int> fds;
   for (const auto& device : devices_) fds.push_back(device.first);
   for (const int fd : fds) readDevice(fd);
@@ -84,6 +126,7 @@ void EvdevDevices::close(int fd) {
   epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
   ::close(fd);
   devices_.erase(fd);
+  paths_.erase(fd);
   input_.forget(fd);
 }
 

@@ -2,7 +2,9 @@
 // The kernel's event devices this process may read, followed together: one descriptor
 // (an epoll set) becomes readable when any of them has events, and takeIn reads them all
 // without waiting into one EvdevInput. Reading an event device needs membership of its
-// group (`input` on Debian); a device the process may not open is left out.
+// group (`input` on Debian); a device the process may not open is left out. A device
+// plugged in later is taken in as it appears in the directory, or as udev gives it its
+// group (the node is created first and its owner and mode set after).
 #include <map>
 #include <string>
 
@@ -20,19 +22,25 @@ class EvdevDevices {
   EvdevDevices& operator=(const EvdevDevices&) = delete;
 
   bool empty() const { return devices_.empty(); }
-  // Readable when a device has events waiting (or has gone).
+  // Readable when a device has events waiting, has gone, or has come.
   int readable() const { return epoll_; }
-  // Applies every event that has arrived; a device that has gone is dropped.
+  // Opens the devices that have come, then applies every event that has arrived; a device
+  // that has gone is dropped.
   void takeIn();
   const EvdevInput& input() const { return input_; }
 
  private:
+  void watchForNewDevices();
+  void openNewDevices();
   void open(const std::string& path);
   void readDevice(int fd);
   void close(int fd);
 
+  std::string directory_;
   int epoll_ = -1;
+  int newDevices_ = -1;  // inotify on the directory, in the epoll set
   std::map<int, EvdevStream> devices_;  // by descriptor, which also names the device
+  std::map<int, std::string> paths_;    // by descriptor: a device is opened once
   EvdevInput input_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/wayland/wayland_evdev_input.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,7 @@ class RecordedDevice {
     writer_ = -1;
   }
   EvdevDevices& devices() { return *devices_; }
+  const std::string& dir() const { return dir_; }
 
   // The detector's answers to the samples taken after each step.
   std::vector<double> taps(const std::vector<Step>& steps) {
@@ -269,6 +271,42 @@ TEST(WaylandEvdevDevices, ADeviceThatGoesTakesItsKeysWithIt) {
   device.devices().takeIn();
   EXPECT_EQ(device.devices().input().flags(), 0u);
   EXPECT_TRUE(device.devices().empty());
+}
+
+// How many of this process's descriptors are open on `path`.
+int descriptorsOn(const std::string& path) {
+  int count = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(fd.path(), error) == path) ++count;
+  }
+  return count;
+}
+
+// A keyboard plugged in after the start wakes the devices' descriptor and is read from then.
+TEST(WaylandEvdevDevices, ADevicePluggedInLaterIsTakenIn) {
+  RecordedDevice device;
+  const std::string later = device.dir() + "/event1";
+  ASSERT_EQ(mkfifo(later.c_str(), 0600), 0);
+  // Held open for writing, so that the devices' reader never sees the end of the stream.
+  const int writer = open(later.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  pollfd readable{device.devices().readable(), POLLIN, 0};
+  ASSERT_EQ(poll(&readable, 1, 1000), 1);
+  device.devices().takeIn();
+  const auto events = down(KEY_LEFTALT);
+  ASSERT_EQ(write(writer, events.data(), events.size() * sizeof(input_event)),
+            static_cast<ssize_t>(events.size() * sizeof(input_event)));
+  device.devices().takeIn();
+  EXPECT_EQ(device.devices().input().flags(), ALT);
+  // Its owner or mode changing (as udev sets them) opens nothing twice.
+  ASSERT_EQ(chmod(later.c_str(), 0640), 0);
+  device.devices().takeIn();
+  EXPECT_EQ(descriptorsOn(later), 2);  // the test's writer and the devices' reader
+  close(writer);
+  device.devices().takeIn();
+  EXPECT_EQ(device.devices().input().flags(), 0u);
+  EXPECT_FALSE(device.devices().empty());  // event0 is still there
 }
 
 }  // namespace
