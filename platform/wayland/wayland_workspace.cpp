@@ -6,6 +6,7 @@
 // locks so), the screen counts as locked.
 #include <map>
 
+#include "platform/linux_remote_desktop_apps.h"
 #include "platform/wayland/wayland_backend.h"
 #include "platform/wayland/wayland_compositor_ipc.h"
 #include "platform/wayland/wayland_desktop.h"
@@ -72,6 +73,10 @@ class WaylandWorkspace final : public Workspace {
   // forward, and nothing slows a polling process down.
   void setActivationPolicy(ActivationPolicy) override {}
   void beginActivity(std::uint64_t, std::string_view) override {}
+
+  // The apps are named as on X11 (a GTK app's app_id is its application id, an X client
+  // keeps its class), so the Linux clients go by the same names.
+  std::span<const std::string_view> platformRemoteDesktopApps() override { return linuxRemoteDesktopApps(); }
 };
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "platform/x11/x11_remote_desktop_apps.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>

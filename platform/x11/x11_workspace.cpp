@@ -1,10 +1,10 @@
 // Running applications on X11 (x11_running_apps.h). The front app owns the active window.
+#include "platform/linux_remote_desktop_apps.h"
 #include "platform/workspace.h"
 #include "platform/x11/x11_xcb_of.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_front_app.h"
 #include "platform/x11/x11_running_apps.h"
-#include "platform/x11/x11_remote_desktop_apps.h"
 #include "platform/x11/x11_session.h"
 #include "platform/x11/x11_backend.h"
 
@@ -49,7 +49,7 @@ class X11Workspace final : public Workspace {
   void setActivationPolicy(ActivationPolicy) override {}
   void beginActivity(std::uint64_t, std::string_view) override {}
 
-  std::span<const std::string_view> platformRemoteDesktopApps() override { return x11::linuxRemoteDesktopApps(); }
+  std::span<const std::string_view> platformRemoteDesktopApps() override { return linuxRemoteDesktopApps(); }
 };
 
 }  // namespace

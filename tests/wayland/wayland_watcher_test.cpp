@@ -27,8 +27,8 @@ class RecordedKeyboard {
  public:
   // Open for writing before the watcher starts: a pipe without a writer reads as a device
   // that has gone. Opened for reading too, so that the open does not wait for a reader.
-  explicit RecordedKeyboard(const Sandbox& box) {
-    const auto path = box.path("event0");
+  explicit RecordedKeyboard(const Sandbox& box, const std::string& name = "event0") {
+    const auto path = box.path(name);
     mkfifo(path.c_str(), 0600);
     fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
   }
@@ -128,6 +128,36 @@ TEST(WaylandWatcher, ATapOnTheLockScreenIsSuppressed) {
   ASSERT_TRUE(eventually(everySeatUnfocused));
   keyboard.tap();
   EXPECT_EQ(process.nextLine().value_or(json()), json({{"type", "suppressed"}, {"reason", "screen-locked"}}));
+}
+
+// A remote-desktop viewer in front (a foot window named as Remmina's) holds the tap back, as
+// on X11.
+TEST(WaylandWatcher, ARemoteDesktopViewerInFrontHoldsTheTapBack) {
+  SwayDesktop desktop;
+  Sandbox box;
+  RecordedKeyboard keyboard(box);
+  Process process(watcherOptions(box));
+  ASSERT_EQ(process.nextLine().value_or(json()).value("type", ""), "owner");
+  const pid_t viewer = desktop.start({"foot", "--app-id=org.remmina.Remmina"});
+  ASSERT_FALSE(desktop.waitForWindow(viewer, [](const json& w) { return w.value("focused", false); }).is_null());
+  keyboard.keys({{KEY_A, 1}, {KEY_A, 0}});
+  keyboard.tap();
+  EXPECT_EQ(process.nextLine().value_or(json()),
+            json({{"type", "suppressed"}, {"reason", "remote-desktop:org.remmina.Remmina"}}));
+}
+
+// A keyboard plugged in while the watcher runs is read from then.
+TEST(WaylandWatcher, AKeyboardPluggedInLaterIsHeard) {
+  SwayDesktop desktop;
+  Sandbox box;
+  RecordedKeyboard first(box);
+  Process process(watcherOptions(box));
+  ASSERT_EQ(process.nextLine().value_or(json()).value("type", ""), "owner");
+  RecordedKeyboard later(box, "event1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // taken in as it comes
+  later.keys({{KEY_A, 1}, {KEY_A, 0}});
+  later.tap();
+  EXPECT_EQ(process.nextLine().value_or(json()).value("type", ""), "chord");
 }
 
 }  // namespace

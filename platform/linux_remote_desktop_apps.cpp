@@ -1,8 +1,8 @@
-#include "platform/x11/x11_remote_desktop_apps.h"
+#include "platform/linux_remote_desktop_apps.h"
 
 #include <array>
 
-namespace qh::platform::x11 {
+namespace qh::platform {
 namespace {
 
 constexpr std::array<std::string_view, 21> LINUX_REMOTE_DESKTOP_APPS = {
@@ -23,4 +23,4 @@ constexpr std::array<std::string_view, 21> LINUX_REMOTE_DESKTOP_APPS = {
 
 std::span<const std::string_view> linuxRemoteDesktopApps() { return LINUX_REMOTE_DESKTOP_APPS; }
 
-}  // namespace qh::platform::x11
+}  // namespace qh::platform
