@@ -67,6 +67,16 @@ Options watcherOptions(const Sandbox& box) {
   return {.args = {"--lock", box.path("lock")}, .env = {"QUILLAVEN_INPUT_DEVICES=" + box.dir()}};
 }
 
+// A watcher in a sway session of its own, reading the sandbox's keyboard, past its "owner"
+// line.
+struct RunningWatcher {
+  SwayDesktop desktop;
+  Sandbox box;
+  RecordedKeyboard keyboard{box};
+  Process process{watcherOptions(box)};
+  RunningWatcher() { EXPECT_EQ(process.nextLine().value_or(json()).value("type", ""), "owner"); }
+};
+
 TEST(WaylandWatcher, WithoutAReadableDeviceItEndsNamingWhatIsMissing) {
   SwayDesktop desktop;
   Sandbox box;
@@ -81,11 +91,9 @@ TEST(WaylandWatcher, WithoutAReadableDeviceItEndsNamingWhatIsMissing) {
 }
 
 TEST(WaylandWatcher, ACleanTapIsAChordAndASpoiledOneNothing) {
-  SwayDesktop desktop;
-  Sandbox box;
-  RecordedKeyboard keyboard(box);
-  Process process(watcherOptions(box));
-  ASSERT_EQ(process.nextLine().value_or(json()).value("type", ""), "owner");
+  RunningWatcher watcher;
+  RecordedKeyboard& keyboard = watcher.keyboard;
+  Process& process = watcher.process;
   // The watcher takes its first sample, its baseline, just after the "owner" line; a tap
   // already down then would not count. A letter typed first leaves it that moment.
   keyboard.keys({{KEY_A, 1}, {KEY_A, 0}});
@@ -119,45 +127,34 @@ bool everySeatUnfocused() {
 }
 
 TEST(WaylandWatcher, ATapOnTheLockScreenIsSuppressed) {
-  SwayDesktop desktop;
-  Sandbox box;
-  RecordedKeyboard keyboard(box);
-  Process process(watcherOptions(box));
-  ASSERT_EQ(process.nextLine().value_or(json()).value("type", ""), "owner");
-  desktop.start({"swaylock", "--color", "000000"});
+  RunningWatcher watcher;
+  watcher.desktop.start({"swaylock", "--color", "000000"});
   ASSERT_TRUE(eventually(everySeatUnfocused));
-  keyboard.tap();
-  EXPECT_EQ(process.nextLine().value_or(json()), json({{"type", "suppressed"}, {"reason", "screen-locked"}}));
+  watcher.keyboard.tap();
+  EXPECT_EQ(watcher.process.nextLine().value_or(json()), json({{"type", "suppressed"}, {"reason", "screen-locked"}}));
 }
 
 // A remote-desktop viewer in front (a foot window named as Remmina's) holds the tap back, as
 // on X11.
 TEST(WaylandWatcher, ARemoteDesktopViewerInFrontHoldsTheTapBack) {
-  SwayDesktop desktop;
-  Sandbox box;
-  RecordedKeyboard keyboard(box);
-  Process process(watcherOptions(box));
-  ASSERT_EQ(process.nextLine().value_or(json()).value("type", ""), "owner");
-  const pid_t viewer = desktop.start({"foot", "--app-id=org.remmina.Remmina"});
-  ASSERT_FALSE(desktop.waitForWindow(viewer, [](const json& w) { return w.value("focused", false); }).is_null());
-  keyboard.keys({{KEY_A, 1}, {KEY_A, 0}});
-  keyboard.tap();
-  EXPECT_EQ(process.nextLine().value_or(json()),
+  RunningWatcher watcher;
+  const pid_t viewer = watcher.desktop.start({"foot", "--app-id=org.remmina.Remmina"});
+  const auto focused = [](const json& window) { return window.value("focused", false); };
+  ASSERT_FALSE(watcher.desktop.waitForWindow(viewer, focused).is_null());
+  watcher.keyboard.keys({{KEY_A, 1}, {KEY_A, 0}});
+  watcher.keyboard.tap();
+  EXPECT_EQ(watcher.process.nextLine().value_or(json()),
             json({{"type", "suppressed"}, {"reason", "remote-desktop:org.remmina.Remmina"}}));
 }
 
 // A keyboard plugged in while the watcher runs is read from then.
 TEST(WaylandWatcher, AKeyboardPluggedInLaterIsHeard) {
-  SwayDesktop desktop;
-  Sandbox box;
-  RecordedKeyboard first(box);
-  Process process(watcherOptions(box));
-  ASSERT_EQ(process.nextLine().value_or(json()).value("type", ""), "owner");
-  RecordedKeyboard later(box, "event1");
+  RunningWatcher watcher;
+  RecordedKeyboard later(watcher.box, "event1");
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // taken in as it comes
   later.keys({{KEY_A, 1}, {KEY_A, 0}});
   later.tap();
-  EXPECT_EQ(process.nextLine().value_or(json()).value("type", ""), "chord");
+  EXPECT_EQ(watcher.process.nextLine().value_or(json()).value("type", ""), "chord");
 }
 
 }  // namespace
