@@ -32,6 +32,11 @@ struct BackendTable {
 // The program's backend. Never fails: a backend that cannot be had ends the process.
 const BackendTable& backendTable();
 
+// For a part of the seam that an image leaves out (app/full_image.h): its mode table sends
+// every mode that needs the part to another image, so a question here is a fault of the
+// build. Names `backend` on standard error and ends the process with status 70.
+[[noreturn]] void partNotInThisImage(const char* backend);
+
 }  // namespace qh::platform
 
 // The one name a backend module exports.

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <string_view>
-#include <vector>
 
 namespace qh::platform::wayland {
 namespace {
@@ -81,8 +80,8 @@ void EvdevDevices::openNewDevices() {
 }
 
 void EvdevDevices::open(const std::string& path) {
-  for (const auto& open : paths_) {
-    if (open.second == path) return;
+  for (const auto& [fd, device] : devices_) {
+    if (device.path == path) return;
   }
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
@@ -90,16 +89,25 @@ void EvdevDevices::open(const std::string& path) {
     ::close(fd);
     return;
   }
-  devices_[fd];
-  paths_[fd] = path;
+  devices_[fd].path = path;
   input_.setHeldKeys(fd, heldKeysOf(fd));
 }
 
+// Only what the epoll set says is ready is read: a laptop has a dozen event devices, and
+// the watcher and the pointer guard take in at every sample.
 void EvdevDevices::takeIn() {
-  openNewDevices();
-  std::vector<int> fds;
-  for (const auto& device : devices_) fds.push_back(device.first);
-  for (const int fd : fds) readDevice(fd);
+  constexpr int BATCH = 16;
+  epoll_event ready[BATCH];
+  for (;;) {
+    const int count = epoll_wait(epoll_, ready, BATCH, 0);
+    if (count < 0 && errno == EINTR) continue;
+    for (int i = 0; i < count; ++i) {
+      const int fd = ready[i].data.fd;
+      if (fd == newDevices_) openNewDevices();
+      else if (devices_.contains(fd)) readDevice(fd);
+    }
+    if (count < BATCH) return;
+  }
 }
 
 void EvdevDevices::readDevice(int fd) {
@@ -113,7 +121,7 @@ void EvdevDevices::readDevice(int fd) {
       return;
     }
     bool dropped = false;
-    devices_[fd].feed(buffer, static_cast<std::size_t>(n), [&](const input_event& event) {
+    devices_[fd].stream.feed(buffer, static_cast<std::size_t>(n), [&](const input_event& event) {
       input_.apply(fd, event);
       dropped = dropped || (event.type == EV_SYN && event.code == SYN_DROPPED);
     });
@@ -126,7 +134,6 @@ void EvdevDevices::close(int fd) {
   epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
   ::close(fd);
   devices_.erase(fd);
-  paths_.erase(fd);
   input_.forget(fd);
 }
 

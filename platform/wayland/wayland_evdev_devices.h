@@ -39,8 +39,11 @@ class EvdevDevices {
   std::string directory_;
   int epoll_ = -1;
   int newDevices_ = -1;  // inotify on the directory, in the epoll set
-  std::map<int, EvdevStream> devices_;  // by descriptor, which also names the device
-  std::map<int, std::string> paths_;    // by descriptor: a device is opened once
+  struct Device {
+    std::string path;  // a device is opened once
+    EvdevStream stream;
+  };
+  std::map<int, Device> devices_;  // by descriptor, which also names the device
   EvdevInput input_;
 };
 

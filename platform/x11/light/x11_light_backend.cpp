@@ -5,9 +5,6 @@
 // extensions), so both images name the same app at a point and give the same status.
 // Every other part of the seam is the module's: asking the light image for one is a
 // fault of the build, since its mode table sends every other mode to the full image.
-#include <cstdio>
-
-#include "base/emit.h"
 #include "platform/backend_table.h"
 #include "platform/x11/light/x11_installed_libraries.h"
 #include "platform/x11/light/x11_light_connection.h"
@@ -19,16 +16,10 @@
 namespace qh::platform {
 namespace {
 
-// The status of a process whose own parts are missing or broken (EX_SOFTWARE).
-constexpr int NOT_IN_THIS_IMAGE_STATUS = 70;
-
-[[noreturn]] void notInThisImage() {
-  std::fputs("quillaven-helper: this part of the X11 backend is in the full image only\n", stderr);
-  endProcess(NOT_IN_THIS_IMAGE_STATUS);
-}
+[[noreturn]] void notInThisImage() { partNotInThisImage("X11 backend"); }
 
 template <typename Part>
-Part& partNotInThisImage() {
+Part& notInThisImagePart() {
   notInThisImage();
 }
 
@@ -108,13 +99,13 @@ Part& light() {
 
 const BackendTable& backendTable() {
   static constexpr BackendTable table{&light<Accessibility, LightAccessibility>,
-                                      &partNotInThisImage<Events>,
-                                      &partNotInThisImage<InputState>,
-                                      &partNotInThisImage<KeyboardLayout>,
-                                      &partNotInThisImage<OverlayHost>,
-                                      &partNotInThisImage<ScreenCapture>,
+                                      &notInThisImagePart<Events>,
+                                      &notInThisImagePart<InputState>,
+                                      &notInThisImagePart<KeyboardLayout>,
+                                      &notInThisImagePart<OverlayHost>,
+                                      &notInThisImagePart<ScreenCapture>,
                                       &light<System, LightSystem>,
-                                      &partNotInThisImage<WindowList>,
+                                      &notInThisImagePart<WindowList>,
                                       &light<Workspace, LightWorkspace>};
   return table;
 }
